@@ -12,9 +12,10 @@
 #include "cli/terminal_view.h"
 #include "engine/analysis.h"
 #include "engine/settings_file.h"
+#include "engine/startup.h"
 #include "platform/folders.h"
+#include "platform/locale.h"
 #include "platform/paths.h"
-#include "sources/tools.h"
 #include "texts/text_table.h"
 #include "texts/text_util.h"
 
@@ -80,8 +81,14 @@ int RunAnalyse(const Options& options, StoredSettings& stored, const std::string
   return outcome == AnalysisOutcome::kStopped ? kExitStopped : kExitDone;
 }
 
+// Every way out of a command passes the core's shutdown.
+struct ShutDownOnReturn {
+  StartupContext& context;
+  ~ShutDownOnReturn() { ShutDown(context); }
+};
+
 int Main(const std::vector<std::string>& arguments) {
-  FillTextTable();
+  FillTextTable();  // the messages of a refused command line
   std::vector<std::string> rest = arguments;
   ExportChoice export_choice;
   if (std::string error = TakeExportOptions(rest, export_choice); !error.empty()) {
@@ -96,11 +103,14 @@ int Main(const std::vector<std::string>& arguments) {
     return kExitDone;
   }
 
-  const platform::Folders folders = platform::FindFolders(Text("AppData_Subdir"), Text("Temp_Subdir"));
-  platform::CreateWorkingFolders(folders);
+  StartupRequest startup;
+  startup.short_date_format = platform::SystemShortDateFormat();
+  startup.deploy_tools = options.command != Command::kSettings;
+  StartupContext context = StartUp(startup);
+  ShutDownOnReturn shut_down_on_return{context};
   const std::string settings_path =
-      options.settings_file.empty() ? folders.data + Text("Settings_File") : options.settings_file;
-  StoredSettings stored = LoadSettings(settings_path, folders.documents);
+      options.settings_file.empty() ? context.SettingsPath() : options.settings_file;
+  StoredSettings stored = LoadSettings(settings_path, context.folders.documents);
   if (std::string error = ApplyOverrides(options.overrides, stored.correction); !error.empty()) {
     return Refuse(error);
   }
@@ -113,13 +123,9 @@ int Main(const std::vector<std::string>& arguments) {
     }
     return kExitDone;
   }
-  DeployedTools tools;
-  DeployTools(ConfiguredToolLocations(folders.program), folders.temp, tools);
-  const int result = options.command == Command::kCorrect
-                         ? RunCorrect(options, stored, settings_path, folders, tools)
-                         : RunAnalyse(options, stored, settings_path, folders, tools);
-  ReleaseMediaInfo(tools);
-  return result;
+  return options.command == Command::kCorrect
+             ? RunCorrect(options, stored, settings_path, context.folders, context.tools)
+             : RunAnalyse(options, stored, settings_path, context.folders, context.tools);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "platform/paths.h"
 #include "sources/email_dates.h"
 #include "sources/exiftool_session.h"
-#include "texts/text_table.h"
+#include "texts/program_config.h"
 #include "texts/text_util.h"
 
 namespace kalvento {
@@ -62,10 +62,10 @@ std::string ExifToolModuleFolder(const std::string& exiftool) {
 
 ToolLocations ConfiguredToolLocations(const std::string& program_folder) {
   ToolLocations locations;
-  locations.exiftool = FindProgram(Text("Tool_ExifTool"), program_folder);
-  locations.pdfinfo = FindProgram(Text("Tool_PdfInfo"), program_folder);
-  locations.msgtext = FindProgram(Text("Tool_MsgText"), program_folder);
-  locations.media_info_library = Text("Tool_MediaInfo");
+  locations.exiftool = FindProgram(config::ExifToolLocation(), program_folder);
+  locations.pdfinfo = FindProgram(config::PdfInfoLocation(), program_folder);
+  locations.msgtext = FindProgram(config::MsgTextLocation(), program_folder);
+  locations.media_info_library = config::MediaInfoLibrary();
   return locations;
 }
 
@@ -100,7 +100,6 @@ ReaderContext ReaderContextFor(DeployedTools& tools, const std::string& temp_fol
 }
 
 void ReleaseMediaInfo(DeployedTools& tools) {
-  if (tools.exiftool_session) tools.exiftool_session->StopExifTool();
   if (tools.media_info_loaded) UnloadMediaInfo(tools.media_info);
   tools.media_info_loaded = false;
 }

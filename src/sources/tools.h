@@ -39,7 +39,8 @@ void DeployTools(const ToolLocations& locations, const std::string& temp_folder,
 // What the readers of a run get from the tools.
 ReaderContext ReaderContextFor(DeployedTools& tools, const std::string& temp_folder);
 
-// Shutdown: deletes the MediaInfo instance and unloads the library.
+// Shutdown: deletes the MediaInfo instance and unloads the library. ExifTool is not touched:
+// each run ends its own process.
 void ReleaseMediaInfo(DeployedTools& tools);
 
 }  // namespace kalvento

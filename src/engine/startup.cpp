@@ -1,0 +1,28 @@
+#include "engine/startup.h"
+
+#include "sources/shell_date_text.h"
+#include "texts/program_config.h"
+#include "texts/text_table.h"
+
+namespace kalvento {
+
+std::string StartupContext::SettingsPath() const {
+  return folders.data + config::SettingsFileName();
+}
+
+StartupContext StartUp(const StartupRequest& request) {
+  FillTextTable();
+  StartupContext context;
+  context.folders = platform::FindFolders(config::AppDataSubdir(), config::TempSubdir());
+  platform::CreateWorkingFolders(context.folders);
+  context.locale_date_mask = LocaleDateMask(request.short_date_format);
+  context.tool_locations = ConfiguredToolLocations(context.folders.program);
+  if (request.deploy_tools) {
+    DeployTools(context.tool_locations, context.folders.temp, context.tools);
+  }
+  return context;
+}
+
+void ShutDown(StartupContext& context) { ReleaseMediaInfo(context.tools); }
+
+}  // namespace kalvento

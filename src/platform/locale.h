@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kalvento::platform {
+
+// The short date format of the user's locale (LC_TIME from the environment) in the letters the
+// start-up rule reads: "dd.MM.yyyy", "MM/dd/yy", "yyyy-MM-dd". Empty when the locale gives none.
+std::string SystemShortDateFormat();
+
+// A strftime date format ("%d.%m.%Y") in those letters ("dd.MM.yyyy"). Conversions that are no
+// day, month or year are left out.
+std::string ShortDateFormatOf(std::string_view strftime_format);
+
+}  // namespace kalvento::platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// The program's constants, by name. The values stand in the text table (they may be changed
+// there like a text); callers never look them up by key.
+namespace kalvento::config {
+
+const std::string& ProgramName();    // window title, lock names, desktop-entry name
+const std::string& VersionName();    // "Kalvento 0.1.0"
+const std::string& BuildNumber();    // compared as text with the update server's
+const std::string& AppDataSubdir();  // under the user's config folder, ends with "/"
+const std::string& TempSubdir();     // under the temporary folder, ends with "/"
+const std::string& SettingsFileName();
+const std::string& OptionsFileName();  // the rename options
+const std::string& HelpFile();         // relative to the program folder
+
+// The helper tools: a path, or a bare name looked for next to the program and in PATH.
+const std::string& ExifToolLocation();
+const std::string& PdfInfoLocation();
+const std::string& MsgTextLocation();
+const std::string& MediaInfoLibrary();  // a name the loader searches, or a path
+
+}  // namespace kalvento::config
