@@ -9,6 +9,7 @@
 #include "cli/terminal_view.h"
 #include "engine/analysis.h"
 #include "engine/correction.h"
+#include "engine/start_folder.h"
 #include "platform/paths.h"
 #include "texts/text_table.h"
 #include "texts/text_util.h"
@@ -60,7 +61,7 @@ int RunCorrect(const Options& options, StoredSettings& stored, const std::string
   }
   if (analysed == AnalysisOutcome::kRefused) return kExitBadInput;
   if (analysed == AnalysisOutcome::kNotStarted) {
-    PrintErr(Text("TXT00912") + ": " + analysis.folder);
+    PrintErr(StartFolderProblemText(analysis.problem) + ": " + analysis.folder);
     return kExitBadInput;
   }
   // A stopped analysis leaves a partial list: nothing is written from it.

@@ -12,6 +12,7 @@
 #include "cli/terminal_view.h"
 #include "engine/analysis.h"
 #include "engine/settings_file.h"
+#include "engine/start_folder.h"
 #include "engine/startup.h"
 #include "platform/folders.h"
 #include "platform/locale.h"
@@ -68,7 +69,7 @@ int RunAnalyse(const Options& options, StoredSettings& stored, const std::string
   }
   if (outcome == AnalysisOutcome::kRefused) return kExitBadInput;
   if (outcome == AnalysisOutcome::kNotStarted) {
-    return Refuse(Text("TXT00912") + ": " + request.folder);
+    return Refuse(StartFolderProblemText(request.problem) + ": " + request.folder);
   }
   PrintList(list);
   const int exported = ExportAfterRun(options.export_choice, list, request.folder, stored);

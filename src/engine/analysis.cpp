@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/start_folder.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/named_lock.h"
@@ -406,11 +407,15 @@ bool AnalysisRunner::Run() {
 }
 
 AnalysisOutcome RunAnalysis(AnalysisRequest& request, ResultList& list, RunView& view) {
-  if (!platform::IsLocalAbsolutePath(request.folder)) {
+  const platform::RealFolder start = CheckStartFolder(request.folder);
+  request.problem = start.problem;
+  if (start.problem == platform::FolderProblem::kNotLocal) {
     view.ShowMessage(Text("TXT00013"), Text("TXT00045"), MessageKind::kWarning);
     return AnalysisOutcome::kRefused;
   }
-  request.folder = platform::WithTrailingSlash(request.folder);
+  if (start.problem != platform::FolderProblem::kNone) return AnalysisOutcome::kNotStarted;
+  // From here on the run names the real folder, never the link that may have led to it.
+  request.folder = start.path;
   BuildColumnMap(list);
   if (!platform::IsVolumeAvailable(request.folder) || !platform::IsFolder(request.folder)) {
     return AnalysisOutcome::kNotStarted;

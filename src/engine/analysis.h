@@ -5,20 +5,25 @@
 #include "engine/correction_settings.h"
 #include "engine/result_list.h"
 #include "engine/run_view.h"
+#include "platform/paths.h"
 #include "sources/readers.h"
 
 namespace kalvento {
 
 struct AnalysisRequest {
-  std::string folder;           // the current folder, absolute, ending with "/"
+  // The current folder, absolute; a link to a folder may be given. A started run replaces it by
+  // the real folder it scanned, ending with "/".
+  std::string folder;
   CorrectionSettings settings;  // as the controls hold them; a raised depth limit is written back
   FileReaders readers = InstalledReaders();
   ReaderContext context;
+  // Set by the run: why the folder could not be used (kNone when it started).
+  platform::FolderProblem problem = platform::FolderProblem::kNone;
 };
 
 enum class AnalysisOutcome {
   kRefused,     // not a local absolute folder: the message was shown
-  kNotStarted,  // missing folder or volume: nothing changed
+  kNotStarted,  // unusable folder (`problem` says why) or volume gone: nothing changed
   kCompleted,
   kStopped,     // the user confirmed a stop; the list ends with the stop line
 };

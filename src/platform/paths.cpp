@@ -1,7 +1,9 @@
 #include "platform/paths.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -108,6 +110,39 @@ std::string ResolvedPath(const std::string& path) {
   std::string result(resolved);
   free(resolved);
   return result;
+}
+
+RealFolder ResolveFolder(std::string_view path) {
+  if (!IsLocalAbsolutePath(path)) return {FolderProblem::kNotLocal, {}};
+  // Without the trailing "/", so that a link to a file reads as "not a folder" rather than as
+  // missing.
+  const std::string given = WithoutTrailingSlash(path);
+  char* resolved = realpath(given.c_str(), nullptr);
+  if (resolved == nullptr) {
+    switch (errno) {
+      case ELOOP:
+        return {FolderProblem::kLinkLoop, {}};
+      case EACCES:
+      case EIO:
+        return {FolderProblem::kNotReadable, {}};
+      default:  // ENOENT (also a dangling link), ENOTDIR on the way, ENAMETOOLONG
+        return {FolderProblem::kNotFound, {}};
+    }
+  }
+  std::string real(resolved);
+  free(resolved);
+
+  struct stat st {};
+  if (lstat(real.c_str(), &st) != 0) return {FolderProblem::kNotFound, {}};
+  if (!S_ISDIR(st.st_mode)) return {FolderProblem::kNotAFolder, {}};
+  // A run lists the folder and reads the files in it.
+  const int fd = open(real.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return {errno == ENOENT ? FolderProblem::kNotFound : FolderProblem::kNotReadable, {}};
+  close(fd);
+  if (faccessat(AT_FDCWD, real.c_str(), X_OK, AT_EACCESS) != 0) {
+    return {FolderProblem::kNotReadable, {}};
+  }
+  return {FolderProblem::kNone, WithTrailingSlash(real)};
 }
 
 }  // namespace kalvento::platform

@@ -38,4 +38,24 @@ std::string AbsolutePath(std::string_view path);
 // The path with every symbolic link resolved; empty when it does not exist.
 std::string ResolvedPath(const std::string& path);
 
+// Why a folder chosen to work on cannot be used.
+enum class FolderProblem {
+  kNone,
+  kNotLocal,        // not an absolute local path (a URL, a relative path)
+  kNotFound,        // nothing of that name, also a link that leads nowhere
+  kNotAFolder,      // a file or other object, also a link to one
+  kNotReadable,     // the folder, or one on the way to it, may not be read or entered
+  kLinkLoop,        // links on the way lead back to each other
+  kUnlistableName,  // the path holds a character a result row cannot (set by the run's check)
+};
+
+struct RealFolder {
+  FolderProblem problem = FolderProblem::kNone;
+  std::string path;  // absolute, free of links, ending with "/"; empty when there is a problem
+};
+
+// The folder that `path` names, with every symbolic link on the way and at its end resolved, so
+// that a run can afterwards walk it without following a link. A trailing "/" may be given.
+RealFolder ResolveFolder(std::string_view path);
+
 }  // namespace kalvento::platform

@@ -404,6 +404,12 @@ constexpr Entry kCliTexts[] = {
     {"TXT00910", "Die Quelle FIXEDDATE ist für 'Erstellt' eingeschaltet, aber es ist kein festes Datum angegeben (--fixed-created)"},
     {"TXT00911", "Die Quelle FIXEDDATE ist für 'Geändert' eingeschaltet, aber es ist kein festes Datum angegeben (--fixed-modified)"},
     {"TXT00912", "Der Ordner wurde nicht gefunden oder ist nicht lesbar"},
+    // Why a start folder cannot be used; followed by ": " and the path.
+    {"TXT00915", "Der Ordner wurde nicht gefunden (oder die Verknüpfung zeigt auf nichts)"},
+    {"TXT00916", "Der Pfad ist kein Ordner (sondern zum Beispiel eine Datei oder eine Verknüpfung auf eine Datei)"},
+    {"TXT00917", "Der Ordner ist nicht lesbar: Er oder ein Ordner auf dem Weg dorthin darf nicht geöffnet werden"},
+    {"TXT00918", "Der Pfad führt über symbolische Verknüpfungen im Kreis und erreicht keinen Ordner"},
+    {"TXT00919", "Der Pfad enthält einen Tabulator oder Zeilenumbruch; einen solchen Ordner kann die Ergebnisliste nicht aufnehmen"},
     {"TXT00913", "Die Einstellungsdatei konnte nicht geschrieben werden"},
     {"TXT00914", "Hilfe: kalvento-cli --help"},
     {"TXT00920", "Protokoll"},

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -92,13 +95,68 @@ TEST_F(CliAnalyse, BadArgumentsAreRefusedWithExitStatusTwo) {
   }
 }
 
-TEST_F(CliAnalyse, FoldersThatCannotBeAnalysed) {
-  const auto url = Cli({"analyse", "smb://server/share/"});
-  EXPECT_EQ(url.exit_code, 2);
-  EXPECT_NE(url.err.find(Text("TXT00045")), std::string::npos);
-  const auto missing = Cli({"analyse", data_ + "missing/"});
-  EXPECT_EQ(missing.exit_code, 2);
-  EXPECT_NE(missing.err.find(Text("TXT00912")), std::string::npos);
+TEST_F(CliAnalyse, FoldersThatCannotBeAnalysedSayWhy) {
+  home_.WriteFile("data/photo.txt");
+  home_.MakeFolder("line\nfeed");
+  const std::string base = home_.path();
+  ASSERT_EQ(symlink((data_ + "photo.txt").c_str(), (base + "to-file").c_str()), 0);
+  ASSERT_EQ(symlink((base + "nowhere").c_str(), (base + "dangling").c_str()), 0);
+  ASSERT_EQ(symlink("loop-b", (base + "loop-a").c_str()), 0);
+  ASSERT_EQ(symlink("loop-a", (base + "loop-b").c_str()), 0);
+  struct Case {
+    std::string command;
+    std::string folder;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"analyse", "smb://server/share/", Text("TXT00045")},
+      {"analyse", data_ + "missing/", Text("TXT00915")},
+      {"analyse", base + "dangling", Text("TXT00915")},
+      {"analyse", base + "to-file", Text("TXT00916")},
+      {"analyse", data_ + "photo.txt", Text("TXT00916")},
+      {"analyse", base + "loop-a/", Text("TXT00918")},
+      {"analyse", base + "line\nfeed/", Text("TXT00919")},
+      {"correct", base + "to-file/", Text("TXT00916")},
+      {"correct", base + "loop-a", Text("TXT00918")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command + " " + c.folder);
+    const auto result = Cli({c.command, c.folder});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_NE(result.err.find(c.text), std::string::npos) << result.err;
+    EXPECT_TRUE(result.out.empty());
+  }
+}
+
+TEST_F(CliAnalyse, ALinkToTheFolderIsAnalysedAsTheRealFolder) {
+  home_.WriteFile("data/top.txt");
+  home_.WriteFile("data/sub/inner.txt");
+  home_.WriteFile("elsewhere/outside.txt");
+  const std::string real =
+      std::filesystem::canonical(data_).string() + "/";  // the temp path may hold a link
+  ASSERT_EQ(symlink(data_.c_str(), (home_.path() + "Bilder").c_str()), 0);
+  ASSERT_EQ(symlink((home_.path() + "elsewhere").c_str(), (data_ + "linked").c_str()), 0);
+  ASSERT_EQ(symlink((home_.path() + "elsewhere/outside.txt").c_str(), (data_ + "l.txt").c_str()),
+            0);
+  const auto direct = Cli({"analyse", real});
+  ASSERT_EQ(direct.exit_code, 0) << direct.err;
+  for (const std::string& given : {home_.path() + "Bilder", home_.path() + "Bilder/"}) {
+    SCOPED_TRACE(given);
+    const auto result = Cli({"analyse", given, "--save"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, direct.out);
+    const auto lines = Lines(result.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[2], real);
+    EXPECT_NE(result.out.find("\n" + real + "sub/\n"), std::string::npos);
+    EXPECT_NE(result.out.find("\ntop.txt\t"), std::string::npos);
+    EXPECT_NE(result.out.find("\ninner.txt\t"), std::string::npos);
+    EXPECT_EQ(result.out.find("outside.txt"), std::string::npos);
+    EXPECT_EQ(result.out.find("l.txt"), std::string::npos);
+    EXPECT_EQ(result.out.find("linked"), std::string::npos);
+    EXPECT_NE(test::ReadFileBytes(settings_).find("LastDirectory = " + real + "\r\n"),
+              std::string::npos);
+  }
 }
 
 TEST_F(CliAnalyse, NonRecursiveListsOnlyTheStartFolder) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -146,6 +147,37 @@ TEST_F(CliCorrect, LogIsWrittenWhenAskedAndSavedAsLastLog) {
     EXPECT_NE(settings.find("LastLog = " + name + "\r\n"), std::string::npos) << settings;
     std::remove(log_path.c_str());
   }
+}
+
+TEST_F(CliCorrect, ALinkToTheFolderIsCorrectedAsTheRealFolder) {
+  const std::string a = File("a.txt");
+  const std::string b = File("sub/b.txt");
+  const std::string outside = home_.WriteFile("elsewhere/outside.txt", "outside");
+  test::SetModifiedUnix(outside, kOldUnix);
+  ASSERT_EQ(symlink((home_.path() + "elsewhere").c_str(), (data_ + "linked").c_str()), 0);
+  const std::string link = home_.path() + "Bilder";
+  ASSERT_EQ(symlink(data_.c_str(), link.c_str()), 0);
+  const std::string real = std::filesystem::canonical(data_).string() + "/";
+
+  std::vector<std::string> arguments = {"correct", link, "--settings", settings_, "--log"};
+  arguments.insert(arguments.end(), kFixedModified.begin(), kFixedModified.end());
+  const auto result = test::RunCli(arguments, home_.path());
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(test::ModifiedUnix(a), kFixedUnix);
+  EXPECT_EQ(test::ModifiedUnix(b), kFixedUnix);
+  EXPECT_EQ(test::ModifiedUnix(outside), kOldUnix);
+  EXPECT_EQ(test::ReadFileBytes(a), "contents");
+  const auto lines = Lines(result.out);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[2], real);
+  EXPECT_EQ(RowOf(result.out, "b.txt")[4], "<- " + Text("GAD00316"));
+  EXPECT_EQ(ValueAfter(result.err, Text("TXT00921")), "2, " + Text("TXT00922") + ": 0");
+
+  const std::string log = test::ReadFileBytes(ValueAfter(result.err, Text("TXT00920")));
+  EXPECT_NE(log.find("\r\n" + Text("GAD00252") + " " + real + "\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\t" + real + "a.txt\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\t" + real + "sub/b.txt\r\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Bilder"), std::string::npos) << log;
 }
 
 TEST_F(CliCorrect, BadArgumentsAreRefusedWithExitStatusTwo) {

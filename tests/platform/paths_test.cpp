@@ -3,10 +3,14 @@
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -107,6 +111,100 @@ TEST(Paths, RelativePathsAreTakenAgainstTheWorkingFolder) {
   ASSERT_NE(real, nullptr);
   EXPECT_EQ(here, WithTrailingSlash(real));
   free(real);
+}
+
+TEST(Paths, ResolveFolderFollowsLinksToTheRealFolderOrSaysWhyNot) {
+  test::TempFolder tmp;
+  // The temp folder's own path may run through a link (/tmp -> ...).
+  const std::string real = WithTrailingSlash(std::filesystem::canonical(tmp.path()).string());
+  tmp.MakeFolder("photos/2019");
+  const std::string file = tmp.WriteFile("photos/a.jpg");
+  const std::string base = tmp.path();
+  ASSERT_EQ(symlink((base + "photos").c_str(), (base + "to-photos").c_str()), 0);
+  ASSERT_EQ(symlink("to-photos", (base + "to-to-photos").c_str()), 0);  // relative, a chain
+  ASSERT_EQ(symlink("photos/2019", (base + "to-2019").c_str()), 0);
+  ASSERT_EQ(symlink(file.c_str(), (base + "to-file").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", (base + "dangling").c_str()), 0);
+  ASSERT_EQ(symlink("loop-b", (base + "loop-a").c_str()), 0);
+  ASSERT_EQ(symlink("loop-a", (base + "loop-b").c_str()), 0);
+  ASSERT_EQ(symlink("self", (base + "self").c_str()), 0);
+
+  struct Case {
+    std::string path;
+    FolderProblem problem;
+    std::string resolved;
+  };
+  const std::vector<Case> cases = {
+      {base + "photos/", FolderProblem::kNone, real + "photos/"},
+      {base + "photos", FolderProblem::kNone, real + "photos/"},
+      {base + "to-photos", FolderProblem::kNone, real + "photos/"},
+      {base + "to-photos/", FolderProblem::kNone, real + "photos/"},
+      {base + "to-to-photos/", FolderProblem::kNone, real + "photos/"},
+      {base + "to-photos/2019/", FolderProblem::kNone, real + "photos/2019/"},
+      {base + "to-2019/", FolderProblem::kNone, real + "photos/2019/"},
+      {base + "to-photos/../photos/", FolderProblem::kNone, real + "photos/"},
+      {"/", FolderProblem::kNone, "/"},
+      {base + "missing/", FolderProblem::kNotFound, ""},
+      {base + "dangling/", FolderProblem::kNotFound, ""},
+      {base + "photos/a.jpg/inside/", FolderProblem::kNotFound, ""},
+      {base + "photos/a.jpg", FolderProblem::kNotAFolder, ""},
+      {base + "photos/a.jpg/", FolderProblem::kNotAFolder, ""},
+      {base + "to-file/", FolderProblem::kNotAFolder, ""},
+      {"/dev/null/", FolderProblem::kNotAFolder, ""},
+      {base + "loop-a/", FolderProblem::kLinkLoop, ""},
+      {base + "self/", FolderProblem::kLinkLoop, ""},
+      {base + "self/below/", FolderProblem::kLinkLoop, ""},
+      {"smb://server/share/", FolderProblem::kNotLocal, ""},
+      {"photos/", FolderProblem::kNotLocal, ""},
+      {"", FolderProblem::kNotLocal, ""},
+      {std::string("/tmp\0/", 6), FolderProblem::kNotLocal, ""},
+  };
+  for (const Case& c : cases) {
+    const RealFolder got = ResolveFolder(c.path);
+    EXPECT_EQ(got.problem, c.problem) << c.path;
+    EXPECT_EQ(got.path, c.resolved) << c.path;
+  }
+}
+
+// ResolveFolder as a user without special rights: root may read every folder, so a root test
+// run asks in a child that has become "nobody".
+FolderProblem ProblemForPlainUser(const std::string& path) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    _exit(static_cast<int>(ResolveFolder(path).problem));
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    return FolderProblem::kNone;
+  EXPECT_NE(WEXITSTATUS(status), 100) << "could not drop root rights";
+  return static_cast<FolderProblem>(WEXITSTATUS(status));
+}
+
+TEST(Paths, ResolveFolderRefusesAFolderThatMayNotBeListedOrEntered) {
+  test::TempFolder tmp;
+  ASSERT_EQ(chmod(tmp.path().c_str(), 0755), 0);
+  const std::string closed = tmp.MakeFolder("closed");
+  const std::string inner = tmp.MakeFolder("closed/inner");
+  ASSERT_EQ(chmod(inner.c_str(), 0755), 0);
+  struct Case {
+    mode_t closed_mode;
+    FolderProblem closed_problem;
+    FolderProblem inner_problem;
+  };
+  const std::vector<Case> cases = {
+      {0755, FolderProblem::kNone, FolderProblem::kNone},
+      {0000, FolderProblem::kNotReadable, FolderProblem::kNotReadable},
+      {0333, FolderProblem::kNotReadable, FolderProblem::kNone},         // entered, not listed
+      {0666, FolderProblem::kNotReadable, FolderProblem::kNotReadable},  // listed, not entered
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.closed_mode);
+    ASSERT_EQ(chmod(closed.c_str(), c.closed_mode), 0);
+    EXPECT_EQ(ProblemForPlainUser(closed), c.closed_problem);
+    EXPECT_EQ(ProblemForPlainUser(inner), c.inner_problem);
+  }
+  ASSERT_EQ(chmod(closed.c_str(), 0755), 0);
 }
 
 }  // namespace
