@@ -13,7 +13,8 @@
 
 namespace kalvento {
 
-// The whole Part for one file: the "AV recorded" date, 0 when none. Nothing is read (0) unless
+// The "AV recorded" date of one file, 0 when none. An MP3 whose tag holds no recording time and
+// of which MediaInfo reads no date is dated by its ID3 year frames. Nothing is read (0) unless
 // context.media_info_loaded is set and context.media_info is there.
 DateValue ReadAudioVideoDate(const std::string& path, ReaderContext& context);
 
@@ -21,6 +22,9 @@ DateValue ReadAudioVideoDate(const std::string& path, ReaderContext& context);
 std::string ReadId3RecordingTime(const std::string& path);
 std::string ReadWavId3Date(const std::string& path);
 std::string ReadAvchdDate(const std::string& path);
+// The date of an MP3's ID3v2.2/2.3 year frames ("TYE"/"TYER", with "TDA"/"TDAT" and "TIM"/"TIME"
+// where valid), else of its ID3v1 tag's year: a year alone is the first of January. 0 when none.
+DateValue ReadId3YearDate(const std::string& path);
 
 // The same on bytes already read. `head` starts at the file's first byte; the ID3 reader needs
 // the 10-byte header and the frame area, the AVCHD reader looks at the first MiB only. `tail` is
@@ -28,6 +32,10 @@ std::string ReadAvchdDate(const std::string& path);
 std::string Id3RecordingTimeFromBytes(std::string_view head);
 std::string WavId3DateFromBytes(std::string_view tail);
 std::string AvchdDateFromBytes(std::string_view head);
+// The year frames' date of the ID3v2 tag at the start of `head`, and the year of the ID3v1 tag in
+// the last 128 bytes of `tail`; 0 when none.
+DateValue Id3YearFramesDate(std::string_view head);
+DateValue Id3v1YearDate(std::string_view tail);
 
 // The byte readers' texts as dates (dispatch steps 1-3). `hit` tells whether the text passed the
 // reader's year test; MediaInfo is then not asked, even when the date is <= 0.

@@ -56,8 +56,8 @@ std::optional<int> EmailZoneOffset(std::string_view zone) {
   return std::nullopt;
 }
 
-std::optional<int> IsoTrailingOffset(std::string_view value) {
-  value = TrimBlanks(value);
+std::optional<int> IsoTrailingOffset(std::string_view full, size_t* zone_at) {
+  const std::string_view value = TrimBlanks(full);
   // yyyy-mm-dd, "T" or a blank, hh:mm
   if (value.size() < 16 || !DigitsAt(value, 0, 4) || value[4] != '-' || !DigitsAt(value, 5, 2) ||
       value[7] != '-' || !DigitsAt(value, 8, 2) || (value[10] != 'T' && value[10] != ' ') ||
@@ -76,6 +76,7 @@ std::optional<int> IsoTrailingOffset(std::string_view value) {
     }
   }
   const std::string_view zone = value.substr(at);
+  if (zone_at != nullptr) *zone_at = static_cast<size_t>(zone.data() - full.data());
   if (zone == "Z" || zone == "z") return 0;
   if (zone.empty() || (zone[0] != '+' && zone[0] != '-') || !DigitsAt(zone, 1, 2)) {
     return std::nullopt;

@@ -20,8 +20,9 @@ std::optional<int> EmailZoneOffset(std::string_view zone);
 
 // The zone at the end of an ISO 8601 date-time "yyyy-mm-dd[T ]hh:mm[:ss[.fff]]" followed by "Z",
 // "+hh", "+hhmm" or "+hh:mm" and nothing else (trailing blanks aside). Empty when the text has no
-// time of day or no zone, or when anything else follows the time.
-std::optional<int> IsoTrailingOffset(std::string_view value);
+// time of day or no zone, or when anything else follows the time. `zone_at`, when given, gets
+// where the zone starts in `value`.
+std::optional<int> IsoTrailingOffset(std::string_view value, size_t* zone_at = nullptr);
 
 // The zone of a PDF date, `zone` being what follows its digits: "Z" (maybe with "00'00'"),
 // or "+HH'mm'" with the apostrophes and minutes optional. Empty when none is written.
