@@ -270,6 +270,13 @@ void AnalysisRunner::DispatchReader(const std::string& path, std::string_view na
     Offer("IPTC created", dates.iptc_created, "GAD00406");
     Offer("EXIF changed", dates.exif_changed, "GAD00405");
     Offer("XMP modified", dates.xmp_modified, "GAD00407");
+    // A phone video mostly has no image tags: then its recording date.
+    const bool found = dates.taken > 0 || dates.iptc_created > 0 || dates.exif_changed > 0 ||
+                       dates.xmp_modified > 0;
+    if (!found && need_audio_video_ && context.media_info_loaded && readers.audio_video &&
+        IsPhoneVideoExtension(token)) {
+      Offer("AV recorded", readers.audio_video(path, context), "GAD00408");
+    }
   } else if (need_audio_video_ && context.media_info_loaded && IsAudioVideoExtension(token)) {
     if (!readers.audio_video) return;
     Offer("AV recorded", readers.audio_video(path, context), "GAD00408");

@@ -5,18 +5,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
 #include "platform/files.h"
 #include "sources/media_info.h"
+#include "sources/stated_zone.h"
 #include "texts/text_util.h"
 
 namespace kalvento {
 namespace {
 
 constexpr size_t kId3HeaderSize = 10;
+constexpr size_t kId3v1Size = 128;
 constexpr size_t kWavTailSize = 1024;
 constexpr size_t kAvchdHeadSize = 1048576;
 constexpr size_t kAvchdScanMargin = 48;
@@ -79,6 +82,40 @@ bool YearTextInRange(std::string_view text, size_t pos) {
   return year >= "1601" && year <= "9999";
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Dates MediaInfo passes on with slashes ("2009/10/27 12:14:34", from cameras' AVI files) written
+// with dashes, so that the slashes are left to separate values.
+std::string WithDashedDates(std::string_view answer) {
+  std::string t(answer);
+  for (size_t at = 0; at + 10 <= t.size(); ++at) {
+    if (t[at + 4] != '/' || t[at + 7] != '/') continue;
+    if (at > 0 && IsDigit(t[at - 1])) continue;
+    bool digits = true;
+    for (const size_t k : {0, 1, 2, 3, 5, 6, 8, 9}) digits = digits && IsDigit(t[at + k]);
+    if (!digits || (at + 10 < t.size() && IsDigit(t[at + 10]))) continue;
+    t[at + 4] = '-';
+    t[at + 7] = '-';
+  }
+  return t;
+}
+
+// The times QuickTime and MP4 files hold when nobody set them (0 seconds since 1904 or since
+// 1970), marked as UTC ("UTC 1904-01-01 00:00:00", "1970-01-01 00:00:00 UTC").
+bool IsUnsetTime(std::string_view value) {
+  value = TrimBlanks(value);
+  if (value.starts_with("UTC ")) {
+    value.remove_prefix(4);
+  } else if (value.ends_with(" UTC")) {
+    value.remove_suffix(4);
+  } else {
+    return false;
+  }
+  std::string t(TrimBlanks(value));
+  std::replace(t.begin(), t.end(), 'T', ' ');
+  return t == "1904-01-01 00:00:00" || t == "1970-01-01 00:00:00";
+}
+
 struct CodeDeleter {
   void operator()(pcre2_code* code) const { pcre2_code_free(code); }
 };
@@ -96,8 +133,8 @@ bool IsUpperCaseCTime(std::string_view t) {
   if (!code) return false;
   pcre2_match_data* match = pcre2_match_data_create_from_pattern(code.get(), nullptr);
   if (match == nullptr) return false;
-  const int found = pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(t.data()), t.size(), 0,
-                                0, match, nullptr);
+  const int found = pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(t.data()), t.size(), 0, 0,
+                                match, nullptr);
   pcre2_match_data_free(match);
   return found > 0;
 }
@@ -141,7 +178,134 @@ std::string Bcd(std::string_view head, size_t at) {
   return std::to_string(x >> 4) + std::to_string(x & 0x0F);
 }
 
+// The ASCII characters of an ID3 text frame's body (encoding byte first); UTF-16 text, with or
+// without its byte-order mark, keeps the characters below 0x80 and drops the rest.
+std::string Id3AsciiText(std::string_view body) {
+  if (body.empty()) return {};
+  const unsigned encoding = Byte(body, 0);
+  std::string_view text = body.substr(1);
+  std::string out;
+  if (encoding == 1 || encoding == 2) {
+    bool big_endian = encoding == 2;
+    if (text.size() >= 2 && Byte(text, 0) == 0xFE && Byte(text, 1) == 0xFF) {
+      big_endian = true;
+      text.remove_prefix(2);
+    } else if (text.size() >= 2 && Byte(text, 0) == 0xFF && Byte(text, 1) == 0xFE) {
+      big_endian = false;
+      text.remove_prefix(2);
+    }
+    for (size_t k = 0; k + 1 < text.size(); k += 2) {
+      const unsigned unit = big_endian ? Byte(text, k) << 8 | Byte(text, k + 1)
+                                       : Byte(text, k + 1) << 8 | Byte(text, k);
+      if (unit == 0) break;
+      if (unit < 0x80) out.push_back(static_cast<char>(unit));
+    }
+    return out;
+  }
+  return std::string(text.substr(0, text.find('\0')));
+}
+
+// Undoes the tag-wide unsynchronisation of ID3v2.2 and 2.3 (a 0x00 put after every 0xFF).
+std::string Resynchronised(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t k = 0; k < bytes.size(); ++k) {
+    out.push_back(bytes[k]);
+    if (Byte(bytes, k) == 0xFF && k + 1 < bytes.size() && bytes[k + 1] == '\0') ++k;
+  }
+  return out;
+}
+
+// Four digits at the start of `text`, as a number; -1 otherwise.
+int FourDigits(std::string_view text) {
+  if (text.size() < 4) return -1;
+  int value = 0;
+  for (size_t k = 0; k < 4; ++k) {
+    if (!IsDigit(text[k])) return -1;
+    value = value * 10 + (text[k] - '0');
+  }
+  return value;
+}
+
+// The year frames' date: the year, with the day ("DDMM") and the time ("HHMM") where they are
+// there and valid; 0 for a year outside 1601-9999.
+DateValue YearFramesDate(std::string_view year, std::string_view day_month, std::string_view time) {
+  const int y = FourDigits(year);
+  if (y < 1601 || y > 9999) return 0;
+  const DateValue first_of_january = MakeDate(y, 1, 1, 0, 0, 0);
+  const int dm = FourDigits(day_month);
+  if (dm < 0) return first_of_january;
+  const int day = dm / 100;
+  const int month = dm % 100;
+  const int hm = FourDigits(time);
+  const int hour = hm >= 0 && hm / 100 <= 23 && hm % 100 <= 59 ? hm / 100 : 0;
+  const int minute = hm >= 0 && hm / 100 <= 23 && hm % 100 <= 59 ? hm % 100 : 0;
+  // MakeDate rolls impossible days over; such a day is not taken.
+  const DateValue date = MakeDate(y, month, day, hour, minute, 0);
+  if (month < 1 || month > 12 || day < 1 || date <= 0 || DayOf(date) != day ||
+      MonthOf(date) != month) {
+    return first_of_january;
+  }
+  return date;
+}
+
 }  // namespace
+
+DateValue Id3YearFramesDate(std::string_view head) {
+  if (head.size() < kId3HeaderSize || head.substr(0, 3) != "ID3") return 0;
+  const unsigned major = Byte(head, 3);
+  if (major < 2 || major > 4) return 0;
+  const unsigned flags = Byte(head, 5);
+  const uint64_t tag_size = Synchsafe32(head, 6);
+  std::string area(head.substr(kId3HeaderSize, static_cast<size_t>(std::min<uint64_t>(
+                                                   tag_size, head.size() - kId3HeaderSize))));
+  if ((flags & 0x80) != 0 && major < 4) area = Resynchronised(area);
+  const std::string_view frames(area);
+  size_t pos = 0;
+  // An extended header (2.3: its size not counting the four size bytes; 2.4: counting them).
+  if ((flags & 0x40) != 0 && major >= 3) {
+    if (frames.size() < 4) return 0;
+    const uint64_t extended =
+        major == 3 ? uint64_t{4} + BigEndian32(frames, 0) : uint64_t{Synchsafe32(frames, 0)};
+    if (extended > frames.size()) return 0;
+    pos = static_cast<size_t>(extended);
+  }
+  const size_t id_size = major == 2 ? 3 : 4;
+  const size_t header_size = major == 2 ? 6 : 10;
+  std::string year;
+  std::string day_month;
+  std::string time;
+  while (pos + header_size <= frames.size()) {
+    if (frames[pos] == '\0') break;  // padding
+    const std::string_view id = frames.substr(pos, id_size);
+    uint64_t size = 0;
+    if (major == 2) {
+      size = Byte(frames, pos + 3) << 16 | Byte(frames, pos + 4) << 8 | Byte(frames, pos + 5);
+    } else {
+      size = major == 4 ? Synchsafe32(frames, pos + 4) : BigEndian32(frames, pos + 4);
+    }
+    const size_t body = pos + header_size;
+    const std::string_view text =
+        frames.substr(body, static_cast<size_t>(std::min<uint64_t>(size, frames.size() - body)));
+    if (id == "TYER" || id == "TYE") {
+      year = Id3AsciiText(text);
+    } else if (id == "TDAT" || id == "TDA") {
+      day_month = Id3AsciiText(text);
+    } else if (id == "TIME" || id == "TIM") {
+      time = Id3AsciiText(text);
+    }
+    if (size > frames.size() - body) break;
+    pos = body + static_cast<size_t>(size);
+  }
+  return YearFramesDate(year, day_month, time);
+}
+
+DateValue Id3v1YearDate(std::string_view tail) {
+  if (tail.size() < kId3v1Size) return 0;
+  const std::string_view tag = tail.substr(tail.size() - kId3v1Size);
+  if (tag.substr(0, 3) != "TAG") return 0;
+  return YearFramesDate(tag.substr(93, 4), {}, {});
+}
 
 std::string Id3RecordingTimeFromBytes(std::string_view head) {
   if (head.size() < kId3HeaderSize || head.substr(0, 3) != "ID3") return {};
@@ -222,17 +386,29 @@ std::string AvchdDateFromBytes(std::string_view head) {
          " " + Bcd(head, h + 7) + ":" + Bcd(head, h + 8) + ":" + Bcd(head, h + 9);
 }
 
-std::string ReadId3RecordingTime(const std::string& path) {
+// The ID3v2 tag at the start of a file, as far as the file holds it; empty when there is none.
+static std::string ReadId3Tag(const std::string& path) {
   const long long size = platform::FileSize(path);
   if (size <= 0) return {};
+  const std::string header = platform::ReadFileHead(path, kId3HeaderSize);
+  if (header.size() < kId3HeaderSize || header.compare(0, 3, "ID3") != 0) return {};
+  const uint64_t wanted = kId3HeaderSize + static_cast<uint64_t>(Synchsafe32(header, 6));
+  const uint64_t available = static_cast<uint64_t>(size);
+  return platform::ReadFileHead(path, static_cast<size_t>(std::min(wanted, available)));
+}
+
+std::string ReadId3RecordingTime(const std::string& path) {
   const std::string header = platform::ReadFileHead(path, kId3HeaderSize);
   if (header.size() < kId3HeaderSize || header.compare(0, 3, "ID3") != 0 || Byte(header, 3) < 3) {
     return {};
   }
-  const uint64_t wanted = kId3HeaderSize + static_cast<uint64_t>(Synchsafe32(header, 6));
-  const uint64_t available = static_cast<uint64_t>(size);
-  return Id3RecordingTimeFromBytes(
-      platform::ReadFileHead(path, static_cast<size_t>(std::min(wanted, available))));
+  return Id3RecordingTimeFromBytes(ReadId3Tag(path));
+}
+
+DateValue ReadId3YearDate(const std::string& path) {
+  if (platform::FileSize(path) <= 0) return 0;
+  const DateValue date = Id3YearFramesDate(ReadId3Tag(path));
+  return date > 0 ? date : Id3v1YearDate(platform::ReadFileTail(path, kId3v1Size));
 }
 
 std::string ReadWavId3Date(const std::string& path) {
@@ -256,7 +432,13 @@ DateValue Id3TextDate(std::string_view text, bool& hit) {
   hit = false;
   if (DecimalValue(Piece(text, 0, 4)) < 1600) return 0;
   hit = true;
-  return ParseDate("%yyyy-%mm-%ddT%hh:%ii:%ss", PadWith(text, "1970-01-01T00:00:00"));
+  // A recording time that states its offset ("...Z", "...+02:00") is an instant.
+  size_t zone_at = 0;
+  const std::optional<int> offset = IsoTrailingOffset(text, &zone_at);
+  if (offset) text = text.substr(0, zone_at);
+  const DateValue date =
+      ParseDate("%yyyy-%mm-%ddT%hh:%ii:%ss", PadWith(text, "1970-01-01T00:00:00"));
+  return offset && date > 0 ? LocalFromOffset(date, *offset) : date;
 }
 
 DateValue WavTextDate(std::string_view text, bool& hit) {
@@ -278,28 +460,36 @@ DateValue AvchdTextDate(std::string_view text, bool& hit) {
 DateValue MediaInfoAnswerDate(std::string_view parameter, std::string_view answer,
                               DateValue& year_only) {
   if (answer.empty()) return 0;
-  std::string t(answer);
-  // 1. Several values " / ": the second, unless it holds the placeholder year 1900.
+  std::string t = WithDashedDates(answer);
+  // 1. Several values " / ": the second, unless it holds the placeholder year 1900 or is an
+  // unset time.
   const size_t slash = t.find('/');
   if (slash != std::string::npos) {
     const std::string a(TrimBlanks(std::string_view(t).substr(0, slash)));
     const size_t next = t.find('/', slash + 1);
     const std::string b(TrimBlanks(std::string_view(t).substr(
         slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1)));
-    t = b.find("1900") != std::string::npos ? a : b;
+    t = b.find("1900") != std::string::npos || IsUnsetTime(b) ? a : b;
   }
+  if (IsUnsetTime(t)) return 0;
   // 2. The upper-case C time form of some Mastered_Date values.
   if (parameter == kMasteredDate && IsUpperCaseCTime(t)) t = RebuildUpperCaseCTime(t);
-  // 3. The UTC mark: as a prefix ("UTC 2019-...") or as the suffix MediaInfo 23.04 writes.
+  // 3. The UTC mark: as a prefix ("UTC 2019-...") or as the suffix MediaInfo 23.04 writes. An
+  // ISO 8601 value may state its offset instead ("2019-07-14 10:12:33-05:00", "...Z").
   bool utc = false;
+  std::optional<int> offset;
   if (t.starts_with("UTC")) {
     utc = true;
     t = std::string(Piece(t, 4, 19));
   } else {
     const std::string_view trimmed = TrimBlanks(t);
     utc = trimmed.ends_with("UTC");
-    // Without the mark, so that a short value ("2019-07-14 UTC") keeps none of it.
+    size_t zone_at = 0;
+    if (!utc) offset = IsoTrailingOffset(trimmed, &zone_at);
+    // Without the mark or the offset, so that a short value ("2019-07-14 UTC", "...10:12Z")
+    // keeps none of it.
     if (utc) t = std::string(TrimBlanks(trimmed.substr(0, trimmed.size() - 3)));
+    if (offset) t = std::string(trimmed.substr(0, zone_at));
     t = t.substr(0, 19);
   }
   // 4.
@@ -329,6 +519,7 @@ DateValue MediaInfoAnswerDate(std::string_view parameter, std::string_view answe
     return 0;  // 8.
   }
   if (utc && date > 0) date = ToLocalFromUtc(date);
+  if (offset && date > 0) date = LocalFromOffset(date, *offset);
   return date;
 }
 
@@ -366,6 +557,8 @@ DateValue ReadAudioVideoDate(const std::string& path, ReaderContext& context) {
       return GeneralText(media, std::string(parameter));
     });
   }
+  // The year frames of older ID3 tags, which MediaInfo does not read in every file.
+  if (!hit && date <= 0 && extension == "/mp3/") date = ReadId3YearDate(path);
   return date > 0 ? date : 0;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "sources/ole_properties.h"
+#include "sources/stated_zone.h"
 #include "sources/xml_document.h"
 #include "sources/zip_member.h"
 #include "texts/text_util.h"
@@ -63,16 +64,26 @@ DateValue PdfInfoDateText(std::string_view date) {
   return YearFirstDate("%yyyy.%mm.%dd %hh:%ii:%ss", text);
 }
 
+// A PDF date with the zone written behind its digits ("+01'00'", "Z") as local time; without one
+// as written, since most PDFs carry the author's local time then. Only a date with its hour
+// can have a zone.
+DateValue InLocalTime(DateValue as_written, size_t digits, std::string_view zone) {
+  if (as_written <= 0 || digits < 10) return as_written;
+  const std::optional<int> offset = PdfZoneOffset(zone);
+  return offset ? LocalFromOffset(as_written, *offset) : as_written;
+}
+
 // A PDF date as written: "D:" (optional) and at least the year, missing parts the first of
-// January at midnight; whatever follows the 14 digits (the zone) is ignored.
+// January at midnight.
 DateValue PdfRawDate(std::string_view value) {
   if (value.starts_with("D:")) value.remove_prefix(2);
   size_t digits = 0;
   while (digits < 14 && digits < value.size() && IsDigit(value[digits])) ++digits;
   if (digits < 4 || digits % 2 != 0) return 0;
   constexpr std::string_view kStartOfYear = "00000101000000";
-  const std::string text = std::string(value.substr(0, digits)) + std::string(kStartOfYear.substr(digits));
-  return YearFirstDate("%yyyy%mm%dd%hh%ii%ss", text);
+  const std::string text =
+      std::string(value.substr(0, digits)) + std::string(kStartOfYear.substr(digits));
+  return InLocalTime(YearFirstDate("%yyyy%mm%dd%hh%ii%ss", text), digits, value.substr(digits));
 }
 
 // A path pdfinfo cannot take for an option.
@@ -123,14 +134,19 @@ DateValue PdfTailEntry(std::string_view tail, std::string_view key, size_t last_
   const size_t at = tail.find(key);
   if (at == std::string_view::npos || at == 0 || at > tail.size() - last_start) return 0;
   const size_t value = at + key.size();
-  std::string_view digits;
+  size_t start = 0;
   if (tail[value] == 'D') {
-    digits = tail.substr(value + 2, 14);
+    start = value + 2;
   } else if (tail[value + 14] == '-') {
-    digits = tail.substr(value, 14);
+    start = value;
+  } else {
+    return 0;
   }
-  if (digits.empty()) return 0;
-  return YearFirstDate("%yyyy%mm%dd%hh%ii%ss", digits);
+  const std::string_view digits = tail.substr(start, 14);
+  const DateValue date = YearFirstDate("%yyyy%mm%dd%hh%ii%ss", digits);
+  // The zone only behind 14 whole digits; never more than "+hh'mm'" of it is looked at.
+  if (digits.size() < 14 || !AllDigits(digits)) return date;
+  return InLocalTime(date, 14, tail.substr(start + 14, 7));
 }
 
 DocumentDates OfficeOpenXmlDates(const std::string& path) {
@@ -218,12 +234,18 @@ DocumentDates OpenDocumentMetaDates(std::string_view xml) {
   const XmlElement* meta = root->Child("office:meta");
   if (meta == nullptr) return dates;
   constexpr std::string_view kMask = "%yyyy-%mm-%ddT%hh:%ii:%ss";
+  // Written without a zone by the usual programs (local time); a value that states its offset
+  // ("2019-07-14T08:12:33Z", "...+02:00") is an instant.
+  const auto date_of = [&](std::string_view value) {
+    const DateValue date = YearFirstDate(kMask, value.substr(0, 19));
+    const std::optional<int> offset = IsoTrailingOffset(value);
+    return offset && date > 0 ? LocalFromOffset(date, *offset) : date;
+  };
   for (const XmlElement& child : meta->children) {
-    const std::string_view text = child.Text().substr(0, 19);
     if (child.name == "meta:creation-date") {
-      dates.created = YearFirstDate(kMask, text);
+      dates.created = date_of(child.Text());
     } else if (child.name == "dc:date") {
-      dates.modified = YearFirstDate(kMask, text);
+      dates.modified = date_of(child.Text());
     }
   }
   return dates;

@@ -22,17 +22,17 @@ inline constexpr int kPdfInfoSilenceSeconds = 3;
 inline constexpr int kPdfInfoMostSeconds = 30;
 
 // The date of one pdfinfo line "CreationDate:" or "ModDate:"; 0 when the line has none. pdfinfo
-// is asked for the dates as written ("D:20190714101233+02'00'", the zone ignored as in the
-// file's tail, "D:2019" is the first of January); its readable form ("Sun Jul 14 10:12:33 2019")
-// is read too.
+// is asked for the dates as written ("D:20190714101233+02'00'": a stated zone gives local time,
+// a date without one is taken as written, "D:2019" is the first of January); its readable form
+// ("Sun Jul 14 10:12:33 2019") is read too.
 DateValue PdfInfoLineDate(std::string_view line);
 
 // The dates written into a PDF's information dictionary, found in the last bytes of the file
-// ("/CreationDate(D:20190714101233+02'00')"); the zone is ignored.
+// ("/CreationDate(D:20190714101233+02'00')"); a stated zone gives local time.
 DocumentDates PdfTailDates(std::string_view tail);
 
 // The dates of an Office Open XML "docProps/core.xml" (UTC, returned as local time) and of an
-// OpenDocument "meta.xml" (local time as written).
+// OpenDocument "meta.xml" (local time as written, unless the value states its offset).
 DocumentDates CorePropertiesDates(std::string_view xml);
 DocumentDates OpenDocumentMetaDates(std::string_view xml);
 

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/process.h"
+#include "sources/stated_zone.h"
 #include "texts/text_util.h"
 
 namespace kalvento {
@@ -56,6 +57,17 @@ std::string BuildEmailDate(int64_t day, int month, int64_t year, std::string_vie
   std::snprintf(head, sizeof head, "%04d-%02d-%02d ", static_cast<int>(year), month,
                 static_cast<int>(day));
   return head + std::string(time);
+}
+
+// The e-mail date text in local time when the header states its zone; as written otherwise.
+std::string InLocalTime(std::string text, std::string_view zone) {
+  const std::optional<int> offset = EmailZoneOffset(zone);
+  if (text.empty() || !offset) return text;
+  const DateValue as_written = ParseDate(kDateMask, text);
+  if (as_written <= 0) return text;
+  const DateValue local = LocalFromOffset(as_written, *offset);
+  // A moment that leaves the years a date can hold is no date.
+  return local > 0 ? FormatDate(kDateMask, local) : std::string();
 }
 
 constexpr std::string_view kScratchText = "tempmsg-";
@@ -133,8 +145,8 @@ void RemoveStaleMsgScratch(const std::string& temp_folder) {
   }
 }
 
-std::string EmailDateFromFields(std::string_view day, std::string_view month,
-                                std::string_view year, std::string_view time) {
+std::string EmailDateFromFields(std::string_view day, std::string_view month, std::string_view year,
+                                std::string_view time) {
   return BuildEmailDate(LeadingDigits(day), MonthFromName(month), LeadingDigits(year), time);
 }
 
@@ -147,8 +159,9 @@ std::optional<std::string> EvaluateDateHeader(std::string_view line) {
   if (text.size() < 10 || text[9] != ',') text.insert(6, "xxx, ");
   const std::string_view fields(text);
   const std::string_view time = BlankField(fields, 6).substr(0, 8);
-  return EmailDateFromFields(BlankField(fields, 3), BlankField(fields, 4), BlankField(fields, 5),
-                             time);
+  return InLocalTime(EmailDateFromFields(BlankField(fields, 3), BlankField(fields, 4),
+                                         BlankField(fields, 5), time),
+                     BlankField(fields, 7));
 }
 
 std::string DateFromMessageText(std::string_view text, bool truncated) {
@@ -173,7 +186,8 @@ std::string DateFromMessageText(std::string_view text, bool truncated) {
 
 std::string DateFromUtf16Bytes(std::string_view bytes) {
   constexpr std::string_view kPattern = "date: ";
-  constexpr size_t kTaken = 31;  // UTF-16 characters taken from "Date: " on
+  constexpr size_t kTaken = 31;     // UTF-16 characters taken from "Date: " on
+  constexpr size_t kZoneTaken = 8;  // and those that may hold the zone after them
   const size_t n = bytes.size();
   if (n < 12) return {};
   for (size_t i = 0; i + 12 <= n; ++i) {
@@ -183,15 +197,23 @@ std::string DateFromUtf16Bytes(std::string_view bytes) {
     }
     if (!match) continue;
     std::string text;
-    for (size_t k = 0; k < kTaken && i + 2 * k + 1 < n; ++k) {
+    for (size_t k = 0; k < kTaken + kZoneTaken && i + 2 * k + 1 < n; ++k) {
       const unsigned unit = static_cast<unsigned char>(bytes[i + 2 * k]) |
                             static_cast<unsigned char>(bytes[i + 2 * k + 1]) << 8;
-      // Only ASCII can take part in the test; anything else stands as "?".
-      text.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+      // Only ASCII can take part in the test; anything else stands as "?". The header's line
+      // ends the zone.
+      const char c = unit < 0x80 ? static_cast<char>(unit) : '?';
+      if (k >= kTaken && (c == '\r' || c == '\n' || c == '\0')) break;
+      text.push_back(c);
     }
-    const std::string_view fields(text);
-    return EmailDateFromFields(BlankField(fields, 3), BlankField(fields, 4), BlankField(fields, 5),
-                               BlankField(fields, 6));
+    const std::string_view fields = std::string_view(text).substr(0, kTaken);
+    const std::string_view time = BlankField(fields, 6);
+    // The zone counts only when the time ended with the characters taken for the date.
+    std::string_view zone;
+    if (time == BlankField(text, 6)) zone = BlankField(text, 7);
+    return InLocalTime(EmailDateFromFields(BlankField(fields, 3), BlankField(fields, 4),
+                                           BlankField(fields, 5), time),
+                       zone);
   }
   return {};
 }

@@ -97,4 +97,8 @@ bool IsImageExtension(std::string_view token) { return Contains(kImageExtensions
 
 bool IsAudioVideoExtension(std::string_view token) { return Contains(kAudioVideoExtensions, token); }
 
+bool IsPhoneVideoExtension(std::string_view token) {
+  return token == "/3gp/" || token == "/3gpp/" || token == "/3g2/" || token == "/3g2p/";
+}
+
 }  // namespace kalvento

@@ -64,5 +64,8 @@ std::string LowerExtensionToken(std::string_view name);
 bool IsDocumentExtension(std::string_view token);
 bool IsImageExtension(std::string_view token);
 bool IsAudioVideoExtension(std::string_view token);
+// The 3GPP phone videos in the image list (3gp, 3gpp, 3g2, 3g2p): the audio/video reader's when
+// the image reader finds no date in them.
+bool IsPhoneVideoExtension(std::string_view token);
 
 }  // namespace kalvento

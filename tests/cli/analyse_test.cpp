@@ -73,6 +73,41 @@ TEST_F(CliAnalyse, APhotoIsProposedItsExifDateThroughTheDeployedExifTool) {
   EXPECT_EQ(row[6], Text("GAD00405"));
 }
 
+// A 3GPP phone video without image tags: an "ftyp" and a "moov" whose movie header holds the
+// recording time as seconds since 1904 (UTC).
+std::string PhoneVideo(uint32_t seconds_since_1904) {
+  const auto big = [](uint32_t value) {
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xFF);
+    return out;
+  };
+  const auto box = [&](std::string_view type, const std::string& payload) {
+    return big(static_cast<uint32_t>(8 + payload.size())) + std::string(type) + payload;
+  };
+  std::string mvhd = std::string(4, '\0') + big(seconds_since_1904) + big(seconds_since_1904) +
+                     big(1000) + big(0) + big(0x10000) + std::string("\x01\0", 2) +
+                     std::string(10, '\0');
+  for (const uint32_t m : {0x10000u, 0u, 0u, 0u, 0x10000u, 0u, 0u, 0u, 0x40000000u}) mvhd += big(m);
+  mvhd += std::string(24, '\0') + big(2);
+  return box("ftyp", "3gp4" + big(0x200) + "3gp4") + box("moov", box("mvhd", mvhd));
+}
+
+TEST_F(CliAnalyse, APhoneVideoWithoutImageTagsGetsItsRecordingDate) {
+  // 2019-07-14 08:12:33 UTC, 10:12:33 in Berlin.
+  const uint32_t recorded =
+      static_cast<uint32_t>(MakeDate(2019, 7, 14, 8, 12, 33) - MakeDate(1904, 1, 1, 0, 0, 0));
+  home_.WriteFile("data/clip.3gp", PhoneVideo(recorded));
+  const auto result = Cli({"analyse", data_, "--created", "EXIF taken,AV recorded",
+                           "--no-modified"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const auto lines = Lines(result.out);
+  ASSERT_EQ(lines.size(), 5u);
+  const auto row = SplitRow(lines[3]);
+  EXPECT_EQ(row[0], "clip.3gp");
+  EXPECT_EQ(row[2], "2019.07.14 10:12:33");
+  EXPECT_EQ(row[5], Text("GAD00408"));
+}
+
 TEST_F(CliAnalyse, BadArgumentsAreRefusedWithExitStatusTwo) {
   const std::vector<std::vector<std::string>> bad = {
       {"analyse", "--created", "EXIF taken,NOPE"},

@@ -312,8 +312,8 @@ FileReaders FakeReaders() {
 }
 
 TEST_F(AnalysisTest, EachFileGoesToAtMostOneReaderByExtension) {
-  for (const char* name : {"a.PDF", "b.png", "c.xmp", "d.heic", "e.HEIF", "f.jpg", "g.mp3",
-                           "h.3gp", "i.txt", "j", "k.msg"}) {
+  for (const char* name : {"a.PDF", "b.png", "c.xmp", "d.heic", "e.HEIF", "f.jpg", "g.mp3", "h.3gp",
+                           "i.txt", "j", "k.msg", "l.3G2"}) {
     folder_.WriteFile(name);
   }
   struct Case {
@@ -327,8 +327,19 @@ TEST_F(AnalysisTest, EachFileGoesToAtMostOneReaderByExtension) {
        {{"DOCS created", true}, {"EXIF taken", true}, {"AV recorded", true}},
        true,
        {"documents a.PDF", "png b.png", "xmp c.xmp", "heic d.heic", "heic e.HEIF", "exif f.jpg",
-        "av g.mp3", "exif h.3gp", "documents k.msg"}},
+        "av g.mp3", "exif h.3gp", "av h.3gp", "documents k.msg", "exif l.3G2", "av l.3G2"}},
       {"audio/video only", {{"AV recorded", true}}, true, {"av g.mp3", "av h.3gp"}},
+      // A phone video goes to the audio/video reader only when the image reader found nothing.
+      {"images only",
+       {{"EXIF taken", true}},
+       true,
+       {"png b.png", "xmp c.xmp", "heic d.heic", "heic e.HEIF", "exif f.jpg", "exif h.3gp",
+        "exif l.3G2"}},
+      {"images without media library",
+       {{"EXIF taken", true}, {"AV recorded", true}},
+       false,
+       {"png b.png", "xmp c.xmp", "heic d.heic", "heic e.HEIF", "exif f.jpg", "exif h.3gp",
+        "exif l.3G2"}},
       {"no media library", {{"AV recorded", true}}, false, {}},
       {"families switched off", {{"DOCS created", false}, {"SAMEDATE", true}}, true, {}},
   };
@@ -363,6 +374,54 @@ FileReaders DatedReaders() {
     return MakeDate(2005, 1, 1, 0, 0, 0);
   };
   return readers;
+}
+
+TEST(AnalysisHandOverTest, APhoneVideoFallsBackToItsRecordingDateOnlyWithoutImageDates) {
+  FillTextTable();
+  struct Case {
+    const char* file;
+    ImageDates (*image)(const std::string&, ReaderContext&);
+    std::vector<std::string> calls;
+    const char* date;
+    const char* info;
+  };
+  const auto nothing = [](const std::string& path, ReaderContext&) {
+    reader_calls.push_back("exif " + path.substr(path.rfind('/') + 1));
+    return ImageDates{};
+  };
+  const auto changed_only = [](const std::string& path, ReaderContext&) {
+    reader_calls.push_back("exif " + path.substr(path.rfind('/') + 1));
+    return ImageDates{0, 0, MakeDate(2004, 1, 3, 0, 0, 0), 0};
+  };
+  const std::vector<Case> cases = {
+      {"clip.3gp", nothing, {"exif clip.3gp", "av clip.3gp"}, "2019.07.14 10:12:33", "GAD00408"},
+      {"clip.3gpp", nothing, {"exif clip.3gpp", "av clip.3gpp"}, "2019.07.14 10:12:33", "GAD00408"},
+      // One reader gives the file's dates: an image date keeps the audio/video reader out.
+      {"clip.3gp", changed_only, {"exif clip.3gp"}, "2004.01.03 00:00:00", "GAD00405"},
+      // Only phone videos fall back.
+      {"photo.jpg", nothing, {"exif photo.jpg"}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::TempFolder folder;
+    folder.WriteFile(c.file);
+    FileReaders readers = FakeReaders();
+    readers.exif_image = c.image;
+    AnalysisRequest request{
+        folder.path(),
+        OnlySources({{"EXIF taken", true}, {"EXIF changed", true}, {"AV recorded", true}}),
+        readers,
+        {}};
+    request.context.media_info_loaded = true;
+    reader_calls.clear();
+    AnalysisRun run;
+    RunAnalysis(request, run.list, run.view);
+    EXPECT_EQ(reader_calls, c.calls);
+    const auto rows = FileRows(run.list);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][2], *c.date != '\0' ? std::string(c.date) : Text("GAD00321"));
+    EXPECT_EQ(rows[0][5], *c.info != '\0' ? Text(c.info) : "");
+  }
 }
 
 TEST(AnalysisHandOverTest, EachReaderDateReachesItsSourceWithItsInfo) {

@@ -1,4 +1,5 @@
-// The ID3v2 recording-time reader on arbitrary file heads.
+// The ID3v2 recording-time and year-frame readers on arbitrary file heads, and the ID3v1 year on
+// the same bytes taken as a file's tail.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,5 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool hit = false;
   const kalvento::DateValue date = kalvento::Id3TextDate(text, hit);
   if (date > kalvento::kLargestDate || (!hit && date != 0)) std::abort();
+  const kalvento::DateValue year = kalvento::Id3YearFramesDate(head);
+  const kalvento::DateValue v1 = kalvento::Id3v1YearDate(head);
+  for (const kalvento::DateValue d : {year, v1}) {
+    if (d < 0 || d > kalvento::kLargestDate) std::abort();
+  }
+  if (v1 != 0 && kalvento::SplitDate(v1).month != 1) std::abort();  // a year alone
   return 0;
 }

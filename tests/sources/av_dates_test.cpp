@@ -69,6 +69,64 @@ std::string MpegAudioFrames() {
   return out;
 }
 
+// An ID3v2.2 frame: three-letter identifier, three-byte size, no flags.
+std::string Id3v22Frame(std::string_view id, std::string_view body) {
+  return std::string(id) + BigEndian(static_cast<uint32_t>(body.size()), 3) + std::string(body);
+}
+
+// An ID3v1 tag (128 bytes) with the given four year characters.
+std::string Id3v1Tag(std::string_view year) {
+  std::string tag = "TAG";
+  for (int k = 0; k < 3; ++k) tag += std::string(30, '\0');
+  return tag + std::string(year) + std::string(30, '\0') + '\x0C';
+}
+
+// A RIFF chunk, padded to an even size.
+std::string RiffChunk(std::string_view id, std::string payload) {
+  std::string chunk(id);
+  const auto size = static_cast<uint32_t>(payload.size());
+  for (int shift = 0; shift < 32; shift += 8) chunk += static_cast<char>((size >> shift) & 0xFF);
+  if (payload.size() % 2 != 0) payload += '\0';
+  return chunk + payload;
+}
+
+std::string RiffFile(std::string_view form, const std::string& chunks) {
+  return RiffChunk("RIFF", std::string(form) + chunks);
+}
+
+// A WAV file whose LIST/INFO chunk holds the creation date `icrd`.
+std::string WavWithCreationDate(std::string_view icrd) {
+  const std::string fmt("\x01\0\x01\0\x44\xAC\0\0\x88\x58\x01\0\x02\0\x10\0", 16);
+  return RiffFile("WAVE",
+                  RiffChunk("fmt ", fmt) +
+                      RiffChunk("LIST", "INFO" + RiffChunk("ICRD", std::string(icrd) + '\0')) +
+                      RiffChunk("data", std::string(2000, '\0')));
+}
+
+// A one-frame Motion-JPEG AVI whose header list carries the camera's "IDIT" date text.
+std::string AviWithCameraDate(std::string_view idit) {
+  const auto le = [](uint32_t value, int bytes) {
+    std::string out;
+    for (int k = 0; k < bytes; ++k) out += static_cast<char>((value >> (8 * k)) & 0xFF);
+    return out;
+  };
+  std::string avih;
+  for (const uint32_t v : {33333u, 0u, 0u, 0x10u, 1u, 0u, 1u, 0u, 320u, 240u}) avih += le(v, 4);
+  avih += std::string(16, '\0');
+  std::string strh = "vidsMJPG" + le(0, 4) + le(0, 2) + le(0, 2);
+  for (const uint32_t v : {0u, 1u, 30u, 0u, 1u, 0u, 0u, 0u}) strh += le(v, 4);
+  strh += le(0, 2) + le(0, 2) + le(320, 2) + le(240, 2);
+  std::string strf = le(40, 4) + le(320, 4) + le(240, 4) + le(1, 2) + le(24, 2) + "MJPG" +
+                     le(320 * 240 * 3, 4) + std::string(16, '\0');
+  const std::string hdrl =
+      RiffChunk("avih", avih) +
+      RiffChunk("LIST", "strl" + RiffChunk("strh", strh) + RiffChunk("strf", strf)) +
+      RiffChunk("IDIT", std::string(idit) + "\n" + '\0');
+  return RiffFile("AVI ", RiffChunk("LIST", "hdrl" + hdrl) +
+                              RiffChunk("LIST", "movi" + RiffChunk("00dc", "\xFF\xD8\xFF\xD9")) +
+                              RiffChunk("idx1", "00dc" + le(0x10, 4) + le(4, 4) + le(4, 4)));
+}
+
 // A WAV file of more than 1 KiB whose "id3 " chunk carries the given ID3v2.3 frames at its end.
 std::string WavWithId3(const std::string& frames) {
   const std::string tag = Id3Tag(3, frames);
@@ -252,6 +310,15 @@ TEST(Id3Test, NothingOutsideTheTag) {
   EXPECT_EQ(Id3RecordingTimeFromBytes(""), "");
 }
 
+TEST(Id3Test, ARecordingTimeWithItsOffsetIsAnInstant) {
+  bool hit = false;
+  EXPECT_EQ(Shown(Id3TextDate("2019-07-14T10:12:33Z", hit)), "2019.07.14 12:12:33");
+  EXPECT_EQ(Shown(Id3TextDate("2019-07-14T10:12:33-05:00", hit)), "2019.07.14 17:12:33");
+  EXPECT_EQ(Shown(Id3TextDate("2019-07-14T10:12:33", hit)), "2019.07.14 10:12:33");
+  EXPECT_EQ(Shown(Id3TextDate("2019-07-14T10:12+01:00", hit)), "2019.07.14 11:12:00");
+  EXPECT_EQ(Shown(Id3TextDate("2019-07", hit)), "2019.07.01 00:00:00");
+}
+
 TEST(Id3Test, ByteReaderHitWithoutDateStopsTheSearch) {
   bool hit = false;
   EXPECT_EQ(Id3TextDate("2019-07-14 10:12", hit), 0);  // a blank where the mask wants "T"
@@ -274,6 +341,122 @@ TEST_F(AvMediaInfoTest, Mp3WithoutRecordingTimeGoesToMediaInfo) {
       Id3Tag(3, Id3Frame(3, "TDAT", Latin1Body("1407")) + Id3Frame(3, "TYER", Latin1Body("2019")) +
                     Id3Frame(3, "TIME", Latin1Body("1012")));
   EXPECT_EQ(Shown(Read(folder_.WriteFile("dated.mp3", dated + MpegAudioFrames()))),
+            "2019.07.14 10:12:00");
+}
+
+struct YearCase {
+  std::string name;
+  std::string tag;       // the file's ID3v2 tag, or empty
+  std::string v1_year;   // the year of an ID3v1 tag at the end, or none when empty
+  std::string expected;  // the date shown, empty: none
+};
+
+// Older tags' year frames, read by us: the files below hold no MPEG audio, so MediaInfo reads
+// nothing from them (ExifTool reads their years all the same).
+std::vector<YearCase> YearCases() {
+  const auto v3 = [](std::string_view id, std::string_view text) {
+    return Id3Frame(3, id, Latin1Body(text));
+  };
+  const auto v2 = [](std::string_view id, std::string_view text) {
+    return Id3v22Frame(id, Latin1Body(text));
+  };
+  std::string extended = std::string("\0\0\0\x06", 4) + std::string(6, '\0');
+  std::string extended_tag = Id3Tag(3, extended + v3("TYER", "2013"));
+  extended_tag[5] = '\x40';
+  // Unsynchronised: the 0xFF of the byte-order mark is followed by an inserted 0x00.
+  std::string unsynchronised =
+      Id3Tag(3, std::string("TYER") + BigEndian(11) + std::string(2, '\0') +
+                    std::string("\x01\xFF\x00\xFE"
+                                "2\x00"
+                                "0\x00"
+                                "1\x00"
+                                "2\x00",
+                                12));
+  unsynchronised[5] = '\x80';
+  return {
+      {"v22.mp3", Id3Tag(2, v2("TT2", "Song") + v2("TYE", "2015")), "", "2015.01.01 00:00:00"},
+      {"v22-day.mp3", Id3Tag(2, v2("TYE", "2015") + v2("TDA", "1407") + v2("TIM", "1012")), "",
+       "2015.07.14 10:12:00"},
+      {"v23.mp3", Id3Tag(3, v3("TIT2", "Song") + v3("TYER", "2016")), "", "2016.01.01 00:00:00"},
+      {"v23-day.mp3", Id3Tag(3, v3("TDAT", "3112") + v3("TYER", "2016")), "",
+       "2016.12.31 00:00:00"},
+      {"v23-utf16.mp3", Id3Tag(3, Id3Frame(3, "TYER", Utf16Body("2017"))), "",
+       "2017.01.01 00:00:00"},
+      {"v23-bad-day.mp3", Id3Tag(3, v3("TYER", "2016") + v3("TDAT", "3102") + v3("TIME", "2561")),
+       "", "2016.01.01 00:00:00"},
+      {"v23-bad-time.mp3", Id3Tag(3, v3("TYER", "2016") + v3("TDAT", "0102") + v3("TIME", "2561")),
+       "", "2016.02.01 00:00:00"},
+      {"v23-extended.mp3", extended_tag, "", "2013.01.01 00:00:00"},
+      {"v23-unsync.mp3", unsynchronised, "", "2012.01.01 00:00:00"},
+      {"v1.mp3", "", "2014", "2014.01.01 00:00:00"},
+      {"v23-over-v1.mp3", Id3Tag(3, v3("TYER", "2016")), "2014", "2016.01.01 00:00:00"},
+      {"v23-empty-v1.mp3", Id3Tag(3, v3("TYER", "16")), "2014", "2014.01.01 00:00:00"},
+      {"v1-blank.mp3", "", "    ", ""},
+      {"v1-zero.mp3", "", "0000", ""},
+      {"v1-1600.mp3", "", "1600", ""},
+      {"v23-none.mp3", Id3Tag(3, v3("TIT2", "2016")), "", ""},
+      // The frame area ends where the tag says it does.
+      {"v23-outside.mp3", Id3Tag(3, v3("TIT2", "x")) + v3("TYER", "2016"), "", ""},
+  };
+}
+
+TEST(Id3YearTest, OlderTagsYearFrames) {
+  test::TempFolder folder;
+  ByteReaderContext reader;
+  for (const YearCase& c : YearCases()) {
+    SCOPED_TRACE(c.name);
+    std::string file = c.tag + std::string(3000, '\x55');
+    if (!c.v1_year.empty()) file += Id3v1Tag(c.v1_year);
+    const std::string path = folder.WriteFile(c.name, file);
+    const DateValue date = ReadAudioVideoDate(path, reader.context);
+    if (c.expected.empty()) {
+      EXPECT_EQ(date, 0) << Shown(date);
+    } else {
+      EXPECT_EQ(Shown(date), c.expected);
+      EXPECT_EQ(Shown(ReadId3YearDate(path)), c.expected);
+    }
+  }
+}
+
+TEST(Id3YearTest, BytesOutsideTheTagOrTheBuffer) {
+  const std::string whole = Id3Tag(3, Id3Frame(3, "TYER", Latin1Body("2016")));
+  EXPECT_EQ(Shown(Id3YearFramesDate(whole)), "2016.01.01 00:00:00");
+  EXPECT_EQ(Id3YearFramesDate(whole.substr(0, whole.size() - 1)), 0);  // "201"
+  EXPECT_EQ(Id3YearFramesDate(whole.substr(0, 12)), 0);
+  EXPECT_EQ(Id3YearFramesDate(Id3Tag(5, Id3Frame(3, "TYER", Latin1Body("2016")))), 0);
+  std::string huge = Id3Tag(
+      3, std::string("TYER") + BigEndian(0xFFFFFFF0u) + std::string(2, '\0') + Latin1Body("2016"));
+  EXPECT_EQ(Shown(Id3YearFramesDate(huge)), "2016.01.01 00:00:00");
+  std::string extended =
+      Id3Tag(3, BigEndian(0xFFFFFF00u) + Id3Frame(3, "TYER", Latin1Body("2016")));
+  extended[5] = '\x40';
+  EXPECT_EQ(Id3YearFramesDate(extended), 0);
+  EXPECT_EQ(Shown(Id3v1YearDate(std::string(500, 'x') + Id3v1Tag("1999"))), "1999.01.01 00:00:00");
+  EXPECT_EQ(Id3v1YearDate(Id3v1Tag("1999").substr(1)), 0);
+  EXPECT_EQ(Id3v1YearDate(Id3v1Tag("1999") + "x"), 0);  // not at the very end
+  EXPECT_EQ(Id3v1YearDate(""), 0);
+}
+
+TEST_F(AvMediaInfoTest, OlderTagsYearFramesWhereMediaInfoReadsNothing) {
+  for (const YearCase& c : YearCases()) {
+    SCOPED_TRACE(c.name);
+    std::string file = c.tag + std::string(3000, '\x55');
+    if (!c.v1_year.empty()) file += Id3v1Tag(c.v1_year);
+    const std::string path = folder_.WriteFile(c.name, file);
+    ASSERT_TRUE(OpenMediaFile(*media_, path));
+    EXPECT_EQ(GeneralText(*media_, "Recorded_Date"), "");
+    const DateValue date = Read(path);
+    if (c.expected.empty()) {
+      EXPECT_EQ(date, 0) << Shown(date);
+    } else {
+      EXPECT_EQ(Shown(date), c.expected);
+    }
+  }
+  // Where MediaInfo reads the tag, its date comes first.
+  const std::string tag =
+      Id3Tag(3, Id3Frame(3, "TYER", Latin1Body("2019")) + Id3Frame(3, "TDAT", Latin1Body("1407")) +
+                    Id3Frame(3, "TIME", Latin1Body("1012")));
+  EXPECT_EQ(Shown(Read(folder_.WriteFile("read.mp3", tag + MpegAudioFrames() + Id3v1Tag("2001")))),
             "2019.07.14 10:12:00");
 }
 
@@ -419,6 +602,35 @@ TEST(MediaInfoAnswerTest, AnswersAsDates) {
       {"Encoded_Date", "", "", ""},
       {"Encoded_Date", "UTC", "", ""},
       {"Encoded_Date", " / ", "", ""},
+      // Values that state their offset (ISO 8601; MediaInfo writes a blank for the "T").
+      {"Recorded_Date", "2019-07-14 10:12:33-05:00", "2019.07.14 17:12:33", ""},
+      {"Recorded_Date", "2019-07-14T10:12:33-05:00", "2019.07.14 17:12:33", ""},
+      {"Recorded_Date", "2019-01-14T10:12:33+0100", "2019.01.14 10:12:33", ""},
+      {"Recorded_Date", "2019-07-14T10:12:33.250+01", "2019.07.14 11:12:33", ""},
+      {"Recorded_Date", "2019-07-14T10:12:33Z", "2019.07.14 12:12:33", ""},
+      {"Recorded_Date", "2019-07-14T10:12Z", "2019.07.14 12:12:00", ""},
+      {"com.apple.quicktime.creationdate", "2019-01-14T10:12:33-0500", "2019.01.14 16:12:33", ""},
+      {"com.apple.quicktime.creationdate", "2019-03-31T02:30:00+0100", "2019.03.31 03:30:00", ""},
+      {"com.apple.quicktime.creationdate", "2019-10-27T01:30:00+0000", "2019.10.27 02:30:00", ""},
+      {"Recorded_Date", "2019-07-14-05:00", "", ""},  // a date without time keeps no offset
+      {"Recorded_Date", "2019-07-14 10:12:33 -05:00", "2019.07.14 10:12:33", ""},  // not ISO
+      {"Recorded_Date", "2019-07-14 10:12:33+25:00", "2019.07.14 10:12:33", ""},
+      {"Recorded_Date", "9999-12-31 23:59:59-01:00", "", ""},
+      // Dates written with slashes, as MediaInfo passes on cameras' AVI dates.
+      {"Mastered_Date", "2009/10/27 12:14:34", "2009.10.27 12:14:34", ""},
+      {"Recorded_Date", "2009/10/27", "2009.10.27 00:00:00", ""},
+      {"Encoded_Date", "UTC 2009/10/27 12:14:34", "2009.10.27 13:14:34", ""},
+      {"Encoded_Date", "2009/10/27 12:14:34 / 2010/11/28 13:15:35", "2010.11.28 13:15:35", ""},
+      {"Encoded_Date", "2009/10/27 12:14:34 / 1900/01/01 00:00:00", "2009.10.27 12:14:34", ""},
+      {"Encoded_Date", "27/10/2009 12:14:34", "", ""},  // day or month first: unknown
+      // Unset QuickTime and MP4 times.
+      {"Encoded_Date", "1970-01-01 00:00:00 UTC", "", ""},
+      {"Encoded_Date", "UTC 1904-01-01 00:00:00", "", ""},
+      {"Encoded_Date", "1904-01-01T00:00:00 UTC", "", ""},
+      {"Encoded_Date", "2019-07-14 08:12:33 UTC / 1970-01-01 00:00:00 UTC", "2019.07.14 10:12:33",
+       ""},
+      {"Encoded_Date", "1970-01-01 00:00:01 UTC", "1970.01.01 01:00:01", ""},
+      {"Encoded_Date", "1970-01-01 00:00:00", "1970.01.01 00:00:00", ""},  // not marked as UTC
   };
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.parameter + " = \"" + c.answer + "\"");
@@ -525,6 +737,45 @@ TEST_F(AvMediaInfoTest, MovAppleCreationDateComesFirst) {
   EXPECT_EQ(Shown(Read(folder_.WriteFile("iphone.mp4", file))), "2019.07.14 10:00:00");
 }
 
+TEST_F(AvMediaInfoTest, RealFilesStatedZonesSlashesAndUnsetTimes) {
+  struct Case {
+    std::string name;
+    std::string file;
+    std::string parameter;  // what MediaInfo answers for it
+    std::string answer;
+    std::string expected;  // empty: none
+  };
+  const std::vector<Case> cases = {
+      {"offset.wav", WavWithCreationDate("2019-07-14T10:12:33-05:00"), "Recorded_Date",
+       "2019-07-14 10:12:33-05:00", "2019.07.14 17:12:33"},
+      {"zulu.wav", WavWithCreationDate("2019-01-14T10:12:33Z"), "Recorded_Date",
+       "2019-01-14 10:12:33 UTC", "2019.01.14 11:12:33"},
+      {"local.wav", WavWithCreationDate("2019-07-14T10:12:33"), "Recorded_Date",
+       "2019-07-14 10:12:33", "2019.07.14 10:12:33"},
+      {"camera.avi", AviWithCameraDate("2009/10/27 12:14:34"), "Mastered_Date",
+       "2009/10/27 12:14:34", "2009.10.27 12:14:34"},
+      {"ctime.avi", AviWithCameraDate("TUE OCT 27 12:14:34 2009"), "Mastered_Date",
+       "2009-10-27 12:14:34", "2009.10.27 12:14:34"},
+      // Seconds since 1904 that stand for 1970-01-01, and an unset (zero) time.
+      {"epoch.mp4", MovieFile("isom", QuickTimeSeconds(1970, 1, 1, 0, 0, 0)), "Encoded_Date",
+       "1970-01-01 00:00:00 UTC", ""},
+      {"zero.mp4", MovieFile("isom", 0), "Encoded_Date", "", ""},
+      {"zero.mov", MovieFile("qt  ", 0), "Encoded_Date", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder_.WriteFile(c.name, c.file);
+    ASSERT_TRUE(OpenMediaFile(*media_, path));
+    EXPECT_EQ(GeneralText(*media_, c.parameter), c.answer);
+    const DateValue date = Read(path);
+    if (c.expected.empty()) {
+      EXPECT_EQ(date, 0) << Shown(date);
+    } else {
+      EXPECT_EQ(Shown(date), c.expected);
+    }
+  }
+}
+
 TEST_F(AvMediaInfoTest, NamesWithOtherCharactersAreFound) {
   const std::string file = MovieFile("isom", QuickTimeSeconds(2019, 7, 14, 8, 12, 33));
   const std::string path = folder_.WriteFile(
@@ -536,8 +787,8 @@ TEST_F(AvMediaInfoTest, NamesWithOtherCharactersAreFound) {
 
 TEST_F(AvMediaInfoTest, ANameThatIsNotUtf8IsNeverTakenForAnother) {
   // The invalid byte must not turn into the U+FFFD of the other name.
-  const std::string own = folder_.WriteFile(
-      "a\xE9.mp4", MovieFile("isom", QuickTimeSeconds(2011, 1, 1, 8, 0, 0)));
+  const std::string own =
+      folder_.WriteFile("a\xE9.mp4", MovieFile("isom", QuickTimeSeconds(2011, 1, 1, 8, 0, 0)));
   folder_.WriteFile("a\xEF\xBF\xBD.mp4", MovieFile("isom", QuickTimeSeconds(2022, 2, 2, 8, 0, 0)));
   EXPECT_EQ(Shown(Read(own)), "2011.01.01 09:00:00");
 }
@@ -616,7 +867,7 @@ TEST(MediaInfoLoadTest, WideTextConversions) {
                          "b"),
             L"a\uFFFDb");
   EXPECT_EQ(WideFromUtf8("a\xC3"), L"a\uFFFD");
-  EXPECT_EQ(WideFromUtf8("\xC0\xAF"), L"\uFFFD\uFFFD");  // overlong
+  EXPECT_EQ(WideFromUtf8("\xC0\xAF"), L"\uFFFD\uFFFD");            // overlong
   EXPECT_EQ(WideFromUtf8("\xED\xA0\x80"), L"\uFFFD\uFFFD\uFFFD");  // a surrogate
   EXPECT_EQ(Utf8FromWide(L"Gr\u00FC\u00DFe \u65E5"),
             "Gr\xC3\xBC\xC3\x9F"

@@ -143,9 +143,10 @@ TEST(PdfInfoLineDate, ReadsTheDateFromTheFirstColumnAfterTheLabel) {
       {"CreationDate:    Sun jul 14 10:12:33 2019", 0},
       {"CreationDate:    Sun an, 14 10:12:33 2019", 0},
       {"CreationDate:    Sun --, 14 10:12:33 2019", 0},
-      // Dates as written (-rawdates): the zone is ignored, missing parts start the year.
+      // Dates as written (-rawdates): a stated zone gives local time, missing parts start the
+      // year.
       {"CreationDate:    D:20190714101233+02'00'", MakeDate(2019, 7, 14, 10, 12, 33)},
-      {"ModDate:         D:20190715060000Z", MakeDate(2019, 7, 15, 6, 0, 0)},
+      {"ModDate:         D:20190715060000Z", MakeDate(2019, 7, 15, 8, 0, 0)},
       {"ModDate:         D:2019071506", MakeDate(2019, 7, 15, 6, 0, 0)},
       {"ModDate:         D:2019", MakeDate(2019, 1, 1, 0, 0, 0)},
       {"CreationDate:    20190714101233", MakeDate(2019, 7, 14, 10, 12, 33)},
@@ -183,10 +184,10 @@ TEST(PdfTailDates, FindsTheEntriesWithAndWithoutThePrefix) {
   const DateValue kJul14 = MakeDate(2019, 7, 14, 10, 12, 33);
   const DateValue kJul15 = MakeDate(2019, 7, 15, 8, 0, 0);
   const std::vector<TailCase> cases = {
-      {"<</CreationDate(D:20190714101233+02'00')/ModDate(D:20190715080000Z)>>" + padding, kJul14,
+      {"<</CreationDate(D:20190714101233+02'00')/ModDate(D:20190715060000Z)>>" + padding, kJul14,
        kJul15},
       // Without "D:" a date is taken only when a "-" zone follows its 14 digits.
-      {"<</CreationDate(20190714101233-05'00')/ModDate(20190715080000-05'00')>>" + padding, kJul14,
+      {"<</CreationDate(20190714031233-05'00')/ModDate(20190715010000-05'00')>>" + padding, kJul14,
        kJul15},
       {"<</CreationDate(20190714101233+02'00')/ModDate(20190715080000Z)>>" + padding, 0, 0},
       // Only the first entry counts.
@@ -233,18 +234,60 @@ TEST(PdfInfoDates, ReadsAOneDigitDay) {
 
 TEST(PdfInfoDates, RealPdfInfoGivesTheDatesAsWritten) {
   TempFolder folder;
-  // As the tail scan reads them: the zone is ignored, and a date without one is not taken for UTC.
+  // As the tail scan reads them: a stated zone gives local time, and a date without one is not
+  // taken for UTC.
   const std::string zoned = folder.WriteFile(
       "zoned.pdf",
       MinimalPdf("/CreationDate (D:20190714101233+02'00') /ModDate (D:20190715060000Z)"));
   DocumentDates dates = ReadPdfInfoDates(zoned, kPdfInfo);
   EXPECT_EQ(dates.created, MakeDate(2019, 7, 14, 10, 12, 33));
-  EXPECT_EQ(dates.modified, MakeDate(2019, 7, 15, 6, 0, 0));
+  EXPECT_EQ(dates.modified, MakeDate(2019, 7, 15, 8, 0, 0));
   const std::string plain =
       folder.WriteFile("plain.pdf", MinimalPdf("/CreationDate (D:20190707101233)"));
   dates = ReadPdfInfoDates(plain, kPdfInfo);
   EXPECT_EQ(dates.created, MakeDate(2019, 7, 7, 10, 12, 33));
   EXPECT_EQ(dates.modified, 0);
+}
+
+// PDF dates with and without their zone, read by the real pdfinfo and by the tail scan.
+TEST(PdfInfoDates, AStatedZoneGivesLocalTimeAndNoneKeepsTheDateAsWritten) {
+  struct Case {
+    std::string value;
+    DateValue expected;
+  };
+  const std::vector<Case> cases = {
+      {"D:20190311142000+01'00'", MakeDate(2019, 3, 11, 14, 20, 0)},
+      {"D:20190311142000-05'00'", MakeDate(2019, 3, 11, 20, 20, 0)},
+      {"D:20190311142000+05'30", MakeDate(2019, 3, 11, 9, 50, 0)},
+      {"D:20190311142000+0530", MakeDate(2019, 3, 11, 9, 50, 0)},
+      {"D:20190311142000+09", MakeDate(2019, 3, 11, 6, 20, 0)},
+      {"D:20190311142000Z", MakeDate(2019, 3, 11, 15, 20, 0)},
+      {"D:20190311142000Z00'00'", MakeDate(2019, 3, 11, 15, 20, 0)},
+      {"D:20190311142000", MakeDate(2019, 3, 11, 14, 20, 0)},  // most PDFs: the author's time
+      {"D:20190311142000+99'00'", MakeDate(2019, 3, 11, 14, 20, 0)},  // no such zone
+      // Across Berlin's changes of the clock.
+      {"D:20190331005959Z", MakeDate(2019, 3, 31, 1, 59, 59)},
+      {"D:20190331010000Z", MakeDate(2019, 3, 31, 3, 0, 0)},
+      {"D:20191027003000Z", MakeDate(2019, 10, 27, 2, 30, 0)},
+      {"D:20191027013000Z", MakeDate(2019, 10, 27, 2, 30, 0)},
+      {"D:20191231233000-01'00'", MakeDate(2020, 1, 1, 1, 30, 0)},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(PdfInfoLineDate("CreationDate:    " + c.value), c.expected);
+    const std::string pdf = folder.WriteFile(
+        "a.pdf", MinimalPdf("/CreationDate (" + c.value + ") /ModDate (" + c.value + ")"));
+    const DocumentDates dates = ReadPdfInfoDates(pdf, kPdfInfo);
+    EXPECT_EQ(dates.created, c.expected);
+    EXPECT_EQ(dates.modified, c.expected);
+    const DocumentDates scanned = PdfTailDates("<</CreationDate(" + c.value + ")/ModDate(" +
+                                               c.value + ")>>" + std::string(40, ' '));
+    EXPECT_EQ(scanned.created, c.expected);
+    EXPECT_EQ(scanned.modified, c.expected);
+  }
+  // A date without its hour keeps no zone.
+  EXPECT_EQ(PdfInfoLineDate("CreationDate:    D:20190311-05'00'"), MakeDate(2019, 3, 11, 0, 0, 0));
 }
 
 TEST(PdfInfoDates, ScansTheTailWhenPdfInfoCannotReadTheFile) {
@@ -255,7 +298,7 @@ TEST(PdfInfoDates, ScansTheTailWhenPdfInfoCannotReadTheFile) {
                         ">>\n%%EOF\n");
   const DocumentDates dates = ReadPdfInfoDates(pdf, kPdfInfo);
   EXPECT_EQ(dates.created, MakeDate(2019, 7, 14, 10, 12, 33));
-  EXPECT_EQ(dates.modified, MakeDate(2019, 7, 15, 8, 0, 0));
+  EXPECT_EQ(dates.modified, MakeDate(2019, 7, 15, 15, 0, 0));
 }
 
 TEST(PdfInfoDates, ScansOnlyTheLastTenThousandBytes) {
@@ -424,6 +467,21 @@ TEST(OpenDocumentMetaDates, TakesTheFirstNineteenCharactersAsLocalTime) {
   EXPECT_EQ(dates.created, MakeDate(2019, 7, 14, 10, 12, 33));
   EXPECT_EQ(dates.modified, MakeDate(2019, 12, 1, 9, 5, 59));
   EXPECT_EQ(OpenDocumentMetaDates(MetaXml("<dc:date>2019-12-01</dc:date>")).modified, 0);
+  // A value that states its offset is an instant; Berlin is UTC+2 in July, UTC+1 in December.
+  const std::vector<std::pair<std::string, DateValue>> zoned = {
+      {"2019-07-14T08:12:33Z", MakeDate(2019, 7, 14, 10, 12, 33)},
+      {"2019-07-14T08:12:33.123Z", MakeDate(2019, 7, 14, 10, 12, 33)},
+      {"2019-12-01T09:05:59-05:00", MakeDate(2019, 12, 1, 15, 5, 59)},
+      {"2019-10-27T01:30:00+00:00", MakeDate(2019, 10, 27, 2, 30, 0)},
+      {"2019-12-01T09:05:59", MakeDate(2019, 12, 1, 9, 5, 59)},
+      {"2019-12-01T09:05:59 junk", MakeDate(2019, 12, 1, 9, 5, 59)},
+  };
+  for (const auto& [text, expected] : zoned) {
+    const DocumentDates read = OpenDocumentMetaDates(MetaXml(
+        "<meta:creation-date>" + text + "</meta:creation-date><dc:date>" + text + "</dc:date>"));
+    EXPECT_EQ(read.created, expected) << text;
+    EXPECT_EQ(read.modified, expected) << text;
+  }
   // Dates outside office:meta are not the document's.
   EXPECT_EQ(OpenDocumentMetaDates("<office:document-meta><meta:creation-date>2019-07-14T10:12:33"
                                   "</meta:creation-date></office:document-meta>")

@@ -3,10 +3,9 @@
 
 #include "sources/email_dates.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,30 +29,30 @@ struct HeaderCase {
 };
 
 const std::vector<HeaderCase> kHeaderCases = {
-    {"Date: Sun, 14 Jul 2019 10:12:33 +0200", "2019-07-14 10:12:33"},  // the offset is ignored
+    {"Date: Sun, 14 Jul 2019 10:12:33 +0200", "2019-07-14 10:12:33"},  // Berlin's own offset
     {"Date: 14 Jul 2019 10:12:33 +0200", "2019-07-14 10:12:33"},       // no weekday
     {"date: Sun, 14 Jul 2019 10:12:33 +0200", "2019-07-14 10:12:33"},  // lower-case header
     {"DATE: sun, 14 JUL 2019 10:12:33", "2019-07-14 10:12:33"},
     {"Date: Sun, 4 Jul 2019 10:12:33 +0200", "2019-07-04 10:12:33"},
     {"Date: 4 Jul 2019 10:12:33", "2019-07-04 10:12:33"},
-    {"Date: Tue, 31 Dec 9999 23:59:59 -1200", "9999-12-31 23:59:59"},
+    {"Date: Tue, 31 Dec 9999 23:59:59", "9999-12-31 23:59:59"},
     {"Date: Mon, 1 Jan 1601 00:00:00", "1601-01-01 00:00:00"},
-    {"Date: Sun, 14 Jul 2019 10:12:33.250", "2019-07-14 10:12:33"},     // time cut to 8
+    {"Date: Sun, 14 Jul 2019 10:12:33.250", "2019-07-14 10:12:33"},  // time cut to 8
     {"Date: Sun, 14 Jul 2019 10:12:33:44", "2019-07-14 10:12:33"},
-    {"Date: Sun, 14xx Jul 2019x 10:12:33", "2019-07-14 10:12:33"},      // leading digits
-    {"Date: Sun, 14 ul 2019 10:12:33", "2019-07-14 10:12:33"},          // found inside "jul"
-    {"Date: Sun, 14 Jul 2019 10:12 +0200", ""},                         // time without seconds
+    {"Date: Sun, 14xx Jul 2019x 10:12:33", "2019-07-14 10:12:33"},  // leading digits
+    {"Date: Sun, 14 ul 2019 10:12:33", "2019-07-14 10:12:33"},      // found inside "jul"
+    {"Date: Sun, 14 Jul 2019 10:12 +0200", ""},                     // time without seconds
     {"Date: Sun, 14 Jul 2019 10.12.33", ""},
-    {"Date: Sun,  14 Jul 2019 10:12:33", ""},                           // two blanks
-    {"Date: Sun, 14 July 2019 10:12:33", ""},                           // no such name
-    {"Date: Sun, 14  2019 10:12:33 +0200", ""},                         // empty month: not Jan
+    {"Date: Sun,  14 Jul 2019 10:12:33", ""},    // two blanks
+    {"Date: Sun, 14 July 2019 10:12:33", ""},    // no such name
+    {"Date: Sun, 14  2019 10:12:33 +0200", ""},  // empty month: not Jan
     {"Date: Sun, 14 Jul 1600 10:12:33", ""},
     {"Date: Sun, 14 Jul 10000 10:12:33", ""},
     {"Date: Sun, 0 Jul 2019 10:12:33", ""},
     {"Date: Sun, 32 Jul 2019 10:12:33", ""},
     {"Date: Sun, Jul 14 2019 10:12:33", ""},
-    {"Date: Sunday, 14 Jul 2019 10:12:33", ""},                         // weekday not 3 letters
-    {"Date:\tSun, 14 Jul 2019 10:12:33", std::nullopt},                 // a tab is no blank
+    {"Date: Sunday, 14 Jul 2019 10:12:33", ""},          // weekday not 3 letters
+    {"Date:\tSun, 14 Jul 2019 10:12:33", std::nullopt},  // a tab is no blank
     {"Date: Sun,\t14 Jul 2019 10:12:33", ""},
     {"Date: ", ""},
     {"Date:Sun, 14 Jul 2019 10:12:33", std::nullopt},
@@ -70,11 +69,65 @@ TEST(EmailDateHeaderTest, TheRuleOnOneLine) {
   }
 }
 
+// Tests run with TZ=Europe/Berlin: UTC+1, and UTC+2 from the last Sunday of March 01:00 UTC to
+// the last Sunday of October 01:00 UTC.
+const std::vector<HeaderCase> kZoneCases = {
+    {"Date: Fri, 16 Oct 2020 10:39:41 +1300", "2020-10-15 23:39:41"},
+    {"Date: 16 Oct 2020 10:39:41 +1300", "2020-10-15 23:39:41"},  // no weekday
+    {"Date: Fri, 16 Oct 2020 10:39:41 +1300 (NZDT)", "2020-10-15 23:39:41"},
+    {"Date: Sun, 14 Jul 2019 10:12:33 -0500", "2019-07-14 17:12:33"},
+    {"Date: Sun, 14 Jul 2019 10:12:33 +0530", "2019-07-14 06:42:33"},
+    {"Date: Mon, 14 Jan 2019 10:12:33 +0200", "2019-01-14 09:12:33"},  // Berlin is +0100 then
+    {"Date: Sun, 14 Jul 2019 10:12:33 +0000", "2019-07-14 12:12:33"},
+    {"Date: Sun, 14 Jul 2019 10:12:33 -0000", "2019-07-14 12:12:33"},  // UTC, place unknown
+    {"Date: Sun, 14 Jul 2019 10:12:33 UT", "2019-07-14 12:12:33"},
+    {"Date: Sun, 14 Jul 2019 10:12:33 GMT", "2019-07-14 12:12:33"},
+    {"Date: Sun, 14 Jul 2019 10:12:33 gmt", "2019-07-14 12:12:33"},
+    {"Date: Sun, 14 Jul 2019 10:12:33 Z", "2019-07-14 12:12:33"},
+    {"Date: Mon, 14 Jan 2019 10:12:33 EST", "2019-01-14 16:12:33"},
+    {"Date: Sun, 14 Jul 2019 10:12:33 EDT", "2019-07-14 16:12:33"},
+    {"Date: Mon, 14 Jan 2019 10:12:33 CST", "2019-01-14 17:12:33"},
+    {"Date: Sun, 14 Jul 2019 10:12:33 CDT", "2019-07-14 17:12:33"},
+    {"Date: Mon, 14 Jan 2019 10:12:33 MST", "2019-01-14 18:12:33"},
+    {"Date: Sun, 14 Jul 2019 10:12:33 MDT", "2019-07-14 18:12:33"},
+    {"Date: Mon, 14 Jan 2019 10:12:33 PST", "2019-01-14 19:12:33"},
+    {"Date: Sun, 14 Jul 2019 10:12:33 pdt", "2019-07-14 19:12:33"},
+    // Across Berlin's changes of the clock, and across a year's end.
+    {"Date: Sun, 31 Mar 2019 00:59:59 +0000", "2019-03-31 01:59:59"},
+    {"Date: Sun, 31 Mar 2019 01:00:00 +0000", "2019-03-31 03:00:00"},
+    {"Date: Sun, 31 Mar 2019 03:30:00 +0200", "2019-03-31 03:30:00"},
+    {"Date: Sun, 27 Oct 2019 00:59:59 +0000", "2019-10-27 02:59:59"},
+    {"Date: Sun, 27 Oct 2019 01:00:00 +0000", "2019-10-27 02:00:00"},
+    {"Date: Sun, 27 Oct 2019 02:30:00 +0100", "2019-10-27 02:30:00"},
+    {"Date: Tue, 31 Dec 2019 23:30:00 -0100", "2020-01-01 01:30:00"},
+    // Unknown zones: the time as written.
+    {"Date: Sun, 14 Jul 2019 10:12:33 A", "2019-07-14 10:12:33"},  // military letters
+    {"Date: Sun, 14 Jul 2019 10:12:33 J", "2019-07-14 10:12:33"},
+    {"Date: Sun, 14 Jul 2019 10:12:33 CEST", "2019-07-14 10:12:33"},
+    {"Date: Sun, 14 Jul 2019 10:12:33 +02:00", "2019-07-14 10:12:33"},
+    {"Date: Sun, 14 Jul 2019 10:12:33 +2400", "2019-07-14 10:12:33"},
+    {"Date: Sun, 14 Jul 2019 10:12:33 +0260", "2019-07-14 10:12:33"},
+    {"Date: Sun, 14 Jul 2019 10:12:33 0200", "2019-07-14 10:12:33"},
+    {"Date: Sun, 14 Jul 2019 10:12:33  +1300", "2019-07-14 10:12:33"},  // two blanks: no zone
+    // A moment outside the years a date can hold is no date.
+    {"Date: Fri, 31 Dec 9999 23:59:59 -1200", ""},
+    {"Date: Mon, 1 Jan 1601 00:30:00 +0100", ""},
+    {"Date: Sun, 14 Jul 2019 10:12 +0200", ""},  // the test still comes first
+};
+
+TEST(EmailDateHeaderTest, AStatedZoneGivesLocalTime) {
+  for (const HeaderCase& c : kZoneCases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(EvaluateDateHeader(c.line), c.expected);
+    EXPECT_EQ(DateFromMessageText("Subject: x\r\n" + c.line + "\r\n\r\nBody"), c.expected);
+  }
+}
+
 TEST(EmailDateHeaderTest, MonthNamesAndValues) {
   const std::vector<std::pair<std::string, int>> months = {
-      {"jan", 1}, {"Feb", 2}, {"MAR", 3}, {"apr", 4}, {"may", 5}, {"jun", 6}, {"jul", 7},
-      {"aug", 8}, {"sep", 9}, {"oct", 10}, {"nov", 11}, {"dec", 12}, {"", 0}, {"xyz", 0},
-      {"july", 0}, {"Mai", 0}};
+      {"jan", 1}, {"Feb", 2}, {"MAR", 3},  {"apr", 4},  {"may", 5},  {"jun", 6},
+      {"jul", 7}, {"aug", 8}, {"sep", 9},  {"oct", 10}, {"nov", 11}, {"dec", 12},
+      {"", 0},    {"xyz", 0}, {"july", 0}, {"Mai", 0}};
   for (const auto& [name, month] : months) EXPECT_EQ(MonthFromName(name), month) << name;
   EXPECT_EQ(EmailDateValue("2019-07-14 10:12:33"), MakeDate(2019, 7, 14, 10, 12, 33));
   EXPECT_EQ(EmailDateValue(""), 0);
@@ -108,9 +161,13 @@ TEST(EmlDateTest, ReadsTheFirstDateHeaderWithinTheLimit) {
   EXPECT_EQ(ReadEmlDate(folder.WriteFile("empty.eml", "")), "");
   EXPECT_EQ(ReadEmlDate(folder.path() + "missing.eml"), "");
   EXPECT_EQ(ReadEmlDate(folder.MakeFolder("folder.eml")), "");
-  // Single-byte text: Latin-1 bytes around the header do not matter.
   EXPECT_EQ(ReadEmlDate(folder.WriteFile(
-                "latin.eml", "Subject: Gr\xFC\xDF" "e\nDate: Sun, 14 Jul 2019 10:12:33\n")),
+                "nz.eml", "From: a@example.nz\r\nDate: Fri, 16 Oct 2020 10:39:41 +1300\r\n\r\n")),
+            "2020-10-15 23:39:41");
+  // Single-byte text: Latin-1 bytes around the header do not matter.
+  EXPECT_EQ(ReadEmlDate(folder.WriteFile("latin.eml",
+                                         "Subject: Gr\xFC\xDF"
+                                         "e\nDate: Sun, 14 Jul 2019 10:12:33\n")),
             "2019-07-14 10:12:33");
 }
 
@@ -130,6 +187,14 @@ TEST(MsgUtf16DateTest, ScansTheFirstBytes) {
             "2019-07-14 10:12:33");
   EXPECT_EQ(DateFromUtf16Bytes(Wide("date: Sun, 14 jul 2019 10:12:33 +0200")),
             "2019-07-14 10:12:33");
+  // The zone behind the 31 characters is honoured too, up to the end of the header's line.
+  EXPECT_EQ(DateFromUtf16Bytes(Wide("Date: Fri, 16 Oct 2020 10:39:41 +1300\r\nFrom: a")),
+            "2020-10-15 23:39:41");
+  EXPECT_EQ(DateFromUtf16Bytes(Wide("Date: Sun, 14 Jul 2019 10:12:33 GMT")), "2019-07-14 12:12:33");
+  EXPECT_EQ(DateFromUtf16Bytes(Wide("Date: Sun, 14 Jul 2019 10:12:33\r\n+1300")),
+            "2019-07-14 10:12:33");
+  EXPECT_EQ(DateFromUtf16Bytes(Wide("Date: Sun, 14 Jul 2019 10:12:33.5 +1300")),
+            "2019-07-14 10:12:33");  // the time runs past the 31 characters: no zone
   // No weekday is inserted in this branch.
   EXPECT_EQ(DateFromUtf16Bytes(Wide("Date: 14 Jul 2019 10:12:33 +0200")), "");
   // Only the first occurrence counts.
@@ -152,9 +217,9 @@ TEST(MsgUtf16DateTest, ReadsAMsgThatIsNoCompoundFile) {
             "2019-07-14 10:12:33");
   // The scan ends after 192 KiB.
   const std::string date = Wide("Date: Sun, 14 Jul 2019 10:12:33");
-  EXPECT_EQ(ReadMsgDate(folder.WriteFile("edge.msg", std::string(kMsgScanBytes - date.size(), 'x') +
-                                                          date),
-                        context),
+  EXPECT_EQ(ReadMsgDate(
+                folder.WriteFile("edge.msg", std::string(kMsgScanBytes - date.size(), 'x') + date),
+                context),
             "2019-07-14 10:12:33");
   EXPECT_EQ(ReadMsgDate(folder.WriteFile("beyond.msg", std::string(kMsgScanBytes - 11, 'x') + date),
                         context),
@@ -221,9 +286,9 @@ TEST(EmailDatesTest, DispatchByExtensionIntoDocumentCreated) {
       {"mail.Msg", "\xFF\xFE" + Wide(header), expected},
       {"scan.DAT", DatFile(record), expected},
       {"mail.txt", header, 0},
-      {"mail.dat", header, 0},       // read by the .dat rule: no record
+      {"mail.dat", header, 0},  // read by the .dat rule: no record
       {"record.eml", DatFile(record), 0},
-      {"eml", header, 0},            // no extension
+      {"eml", header, 0},                                 // no extension
       {"late.eml", "Date: Sun, 14 Jul 2019 1:2:3\n", 0},  // passes the test, does not parse
   };
   for (const Case& c : cases) {
@@ -247,8 +312,8 @@ class MsgConverterTest : public ::testing::Test {
     context_.temp_folder = temp_.path();
     context_.msgtext = KALVENTO_MSGTEXT;
   }
-  TempFolder temp_;    // the reader's temp folder: empty before and after
-  TempFolder files_;   // where the messages are
+  TempFolder temp_;   // the reader's temp folder: empty before and after
+  TempFolder files_;  // where the messages are
   ReaderContext context_;
 };
 
@@ -267,9 +332,32 @@ TEST_F(MsgConverterTest, ACompoundFileIsConvertedAndItsDateLineRead) {
   EXPECT_EQ(test::EntryNames(files_.path()), std::vector<std::string>{"mail.msg"});
 }
 
+TEST_F(MsgConverterTest, TheTransportHeadersZoneIsHonoured) {
+  struct Case {
+    std::string date_header;
+    DateValue expected;
+  };
+  const std::vector<Case> cases = {
+      {"Date: Fri, 16 Oct 2020 10:39:41 +1300", MakeDate(2020, 10, 15, 23, 39, 41)},
+      // Folded by the sender: the converter joins it, zone included.
+      {"Date: Fri, 16 Oct 2020\r\n 10:39:41 +1300", MakeDate(2020, 10, 15, 23, 39, 41)},
+      {"Date: Sun, 27 Oct 2019 01:30:00 GMT", MakeDate(2019, 10, 27, 2, 30, 0)},
+      {"Date: Sun, 14 Jul 2019 10:12:33", MakeDate(2019, 7, 14, 10, 12, 33)},  // no zone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date_header);
+    test::MsgStorage message = test::MsgMessageStorage();
+    message.Unicode(0x007D, "From: Ann <ann@example.org>\r\n" + c.date_header + "\r\n\r\n")
+        .Time(0x0039, test::FileTimeFromUnix(1577923200));
+    const std::string path = files_.WriteFile("nz.msg", test::MsgBytes(message));
+    EXPECT_EQ(ReadEmailDates(path, context_).created, c.expected);
+  }
+}
+
 TEST_F(MsgConverterTest, ADateLineBehindALongReceivedChainIsFound) {
   std::string headers;
-  for (int i = 0; i < 300; ++i) headers += "Received: by relay" + std::to_string(i) + ".example\r\n";
+  for (int i = 0; i < 300; ++i)
+    headers += "Received: by relay" + std::to_string(i) + ".example\r\n";
   headers += "Date: Sun, 14 Jul 2019 10:12:33 +0200\r\n\r\n";
   test::MsgStorage message = test::MsgMessageStorage();
   message.Unicode(0x007D, headers).Time(0x0039, test::FileTimeFromUnix(1577923200));
@@ -289,6 +377,14 @@ TEST_F(MsgConverterTest, WithoutTransportHeadersTheSubmitTimeInLocalTime) {
   delivered.Time(0x0E06, test::FileTimeFromUnix(1563091953));  // 2019-07-14 08:12:33 UTC
   EXPECT_EQ(ReadEmailDates(files_.WriteFile("d.msg", test::MsgBytes(delivered)), context_).created,
             MakeDate(2019, 7, 14, 10, 12, 33));
+  // The converter writes the local time with its offset, which the reader turns back into the
+  // same local time, also in the hour Berlin's clock repeats.
+  for (const int64_t unix_seconds : {1572136200, 1572139800}) {  // 2019-10-27 00:30, 01:30 UTC
+    test::MsgStorage repeated = test::MsgMessageStorage();
+    repeated.Time(0x0039, test::FileTimeFromUnix(unix_seconds));
+    EXPECT_EQ(ReadEmailDates(files_.WriteFile("r.msg", test::MsgBytes(repeated)), context_).created,
+              MakeDate(2019, 10, 27, 2, 30, 0));
+  }
   EXPECT_TRUE(test::EntryNames(temp_.path()).empty());
 }
 
@@ -332,24 +428,30 @@ TEST_F(MsgConverterTest, NoDateWhenTheConverterFailsOrIsMissing) {
   EXPECT_TRUE(test::EntryNames(temp_.path()).empty());
 }
 
-// A stand-in converter (a shell script) shows the command line, the working folder and the clean-up.
+// A stand-in converter (a shell script) shows the command line, the working folder and the
+// clean-up.
 TEST_F(MsgConverterTest, CommandLineWorkingFolderAndScratchNames) {
   const std::string record = files_.path() + "call.txt";
   const std::string script = files_.WriteFile(
       "fake-msgtext",
       "#!/bin/sh\n"
-      "pwd > '" + record + "'\n"
-      "printf '%s\\n' \"$@\" >> '" + record + "'\n"
-      "printf 'Subject: x\\nDate: Mon, 1 Jan 2001 01:02:03 +0000\\n' > \"$3\"\n"
-      "mkdir -p \"$4/sub\" && echo x > \"$4/a.bin\" && ln -s '" + files_.path() + "' \"$4/link\"\n");
+      "pwd > '" +
+          record +
+          "'\n"
+          "printf '%s\\n' \"$@\" >> '" +
+          record +
+          "'\n"
+          "printf 'Subject: x\\nDate: Mon, 1 Jan 2001 01:02:03 +0000\\n' > \"$3\"\n"
+          "mkdir -p \"$4/sub\" && echo x > \"$4/a.bin\" && ln -s '" +
+          files_.path() + "' \"$4/link\"\n");
   ASSERT_EQ(chmod(script.c_str(), 0755), 0);
   const std::string path = files_.WriteFile("mail.msg", test::MsgBytes(test::MsgMessageStorage()));
   context_.msgtext = script;
-  EXPECT_EQ(ReadMsgDate(path, context_), "2001-01-01 01:02:03");
+  EXPECT_EQ(ReadMsgDate(path, context_), "2001-01-01 02:02:03");  // UTC, shown in Berlin time
   const std::string tag = std::to_string(getpid());
-  EXPECT_EQ(test::ReadFileBytes(record),
-            platform::WithoutTrailingSlash(temp_.path()) + "\n/d\n" + path + "\n" + temp_.path() +
-                "tempmsg-" + tag + ".txt\n" + temp_.path() + "tempmsgdata-" + tag + "\n");
+  EXPECT_EQ(test::ReadFileBytes(record), platform::WithoutTrailingSlash(temp_.path()) + "\n/d\n" +
+                                             path + "\n" + temp_.path() + "tempmsg-" + tag +
+                                             ".txt\n" + temp_.path() + "tempmsgdata-" + tag + "\n");
   EXPECT_TRUE(test::EntryNames(temp_.path()).empty());
   // The link in the attachment folder was removed, not followed.
   EXPECT_TRUE(test::PathExistsForTest(record));
@@ -364,7 +466,7 @@ TEST_F(MsgConverterTest, AConverterThatHangsIsEnded) {
   const std::string path = files_.WriteFile("mail.msg", test::MsgBytes(test::MsgMessageStorage()));
   context_.msgtext = script;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(ReadMsgDate(path, context_, 500), "2001-01-01 01:02:03");
+  EXPECT_EQ(ReadMsgDate(path, context_, 500), "2001-01-01 02:02:03");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   EXPECT_TRUE(test::EntryNames(temp_.path()).empty());
 }

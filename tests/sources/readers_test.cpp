@@ -31,6 +31,14 @@ TEST(ReaderExtensionsTest, TokensAndTheFamiliesTheyBelongTo) {
     EXPECT_EQ(IsImageExtension(c.token), c.image);
     EXPECT_EQ(IsAudioVideoExtension(c.token), c.audio_video);
   }
+  // The image list's 3GPP videos, which fall back to the audio/video reader.
+  for (const char* token : {"/3gp/", "/3gpp/", "/3g2/", "/3g2p/"}) {
+    EXPECT_TRUE(IsPhoneVideoExtension(token)) << token;
+    EXPECT_TRUE(IsImageExtension(token)) << token;
+  }
+  for (const char* token : {"/mp4/", "/3gp", "3gp", "/3GP/", "/mov/"}) {
+    EXPECT_FALSE(IsPhoneVideoExtension(token)) << token;
+  }
 }
 
 }  // namespace
