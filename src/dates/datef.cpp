@@ -81,23 +81,24 @@ void ReplaceMonthName(std::string& text) {
 }  // namespace
 
 DateValue MakeDate(int year, int month, int day, int hour, int minute, int second) {
-  std::optional<int64_t> file_time;
-  if (year == 0 && month == 0 && day == 0 && hour == 0 && minute == 0 && second == 0) {
-    file_time = FileTimeFromRecord(platform::LocalNow());
+  // All fields 0 is what an empty or zeroed date text parses to: no date, never "now".
+  if (year == 0 && month == 0 && day == 0 && hour == 0 && minute == 0 && second == 0) return 0;
+  if (year != 0) {
+    if (year <= 1600 || year > 9999) return kInvalidDate;
+    if (month == 0) month = 1;
+    if (day == 0) day = 1;
   } else {
-    if (year != 0) {
-      if (year <= 1600 || year > 9999) return kInvalidDate;
-      if (month == 0) month = 1;
-      if (day == 0) day = 1;
-    } else {
-      year = 1601;
-      month = 1;
-      day = 1;
-    }
-    file_time =
-        FileTimeFromRecord(platform::CalendarTime{year, month, day, hour, minute, second, 0});
+    year = 1601;
+    month = 1;
+    day = 1;
   }
+  const std::optional<int64_t> file_time =
+      FileTimeFromRecord(platform::CalendarTime{year, month, day, hour, minute, second, 0});
   return DateFromFileTime(file_time.value_or(0));
+}
+
+DateValue NowDate() {
+  return DateFromFileTime(FileTimeFromRecord(platform::LocalNow()).value_or(0));
 }
 
 CalendarRecord SplitDate(DateValue value) {
@@ -310,22 +311,41 @@ int64_t DecimalValue(std::string_view text) {
   return value;
 }
 
-int SetFileDate(const std::string& path, FileDateKind kind, DateValue value) {
+namespace {
+
+// The instant a local date value names; empty where the conversion fails.
+std::optional<platform::FileInstant> InstantOfLocal(FileDateKind kind, DateValue value) {
   const int slot = static_cast<int>(kind);
-  if (slot < 0 || slot > 2) return 0;
+  if (slot < 0 || slot > 2) return std::nullopt;
   const CalendarRecord local = SplitDate(value);
   const std::optional<platform::CalendarTime> utc = platform::LocalToUtc(ToPlatform(local));
-  if (!utc) return 0;
+  if (!utc) return std::nullopt;
   // The UTC record must be one a FILETIME can hold (not before 1601), as on Windows.
-  if (!FileTimeFromRecord(*utc)) return 0;
-  const std::optional<platform::FileInstant> instant = platform::InstantFromUtc(*utc);
-  if (!instant) return 0;
-  return platform::WriteFileTime(path, kind, *instant) ? 1 : 0;
+  if (!FileTimeFromRecord(*utc)) return std::nullopt;
+  return platform::InstantFromUtc(*utc);
+}
+
+}  // namespace
+
+int SetFileDate(const std::string& path, FileDateKind kind, DateValue value) {
+  const std::optional<platform::FileInstant> instant = InstantOfLocal(kind, value);
+  return instant && platform::WriteFileTime(path, kind, *instant) ? 1 : 0;
+}
+
+int SetFileDateAt(int folder_fd, const std::string& name, FileDateKind kind, DateValue value) {
+  const std::optional<platform::FileInstant> instant = InstantOfLocal(kind, value);
+  return instant && platform::WriteFileTimeAt(folder_fd, name, kind, *instant) ? 1 : 0;
 }
 
 bool ReadFileDates(const std::string& path, FileDates& dates) {
   dates = FileDates{};
   const std::optional<platform::FileTimes> times = platform::ReadFileTimes(path);
+  return times && FileDatesFromTimes(*times, dates);
+}
+
+bool ReadFileDatesAt(int folder_fd, const std::string& name, FileDates& dates) {
+  dates = FileDates{};
+  const std::optional<platform::FileTimes> times = platform::ReadFileTimesAt(folder_fd, name);
   return times && FileDatesFromTimes(*times, dates);
 }
 

@@ -39,8 +39,10 @@ struct FileDates {
   DateValue accessed = 0;
 };
 
-// All six 0 asks for now; year 0 keeps only the time of day.
+// Year 0 keeps only the time of day; all six 0 is no date (0).
 DateValue MakeDate(int year, int month, int day, int hour, int minute, int second);
+// The present moment from the program's clock, as a date value.
+DateValue NowDate();
 
 // A negative value stands for now.
 CalendarRecord SplitDate(DateValue value);
@@ -70,8 +72,11 @@ int MonthFromName(std::string_view name);
 
 // Non-zero when the date was written into the one slot `kind` selects.
 int SetFileDate(const std::string& path, FileDateKind kind, DateValue value);
+// The same for `name` in the folder open as `folder_fd`, never following a link.
+int SetFileDateAt(int folder_fd, const std::string& name, FileDateKind kind, DateValue value);
 // Empty (all 0) and false when the times cannot be read.
 bool ReadFileDates(const std::string& path, FileDates& dates);
+bool ReadFileDatesAt(int folder_fd, const std::string& name, FileDates& dates);
 // The same from times already read (a folder listing with times).
 bool FileDatesFromTimes(const platform::FileTimes& times, FileDates& dates);
 DateValue ToLocalFromUtc(DateValue utc_value);
