@@ -332,21 +332,43 @@ int SetFileDate(const std::string& path, FileDateKind kind, DateValue value) {
   return instant && platform::WriteFileTime(path, kind, *instant) ? 1 : 0;
 }
 
-int SetFileDateAt(int folder_fd, const std::string& name, FileDateKind kind, DateValue value) {
-  const std::optional<platform::FileInstant> instant = InstantOfLocal(kind, value);
-  return instant && platform::WriteFileTimeAt(folder_fd, name, kind, *instant) ? 1 : 0;
-}
-
 bool ReadFileDates(const std::string& path, FileDates& dates) {
   dates = FileDates{};
   const std::optional<platform::FileTimes> times = platform::ReadFileTimes(path);
   return times && FileDatesFromTimes(*times, dates);
 }
 
-bool ReadFileDatesAt(int folder_fd, const std::string& name, FileDates& dates) {
-  dates = FileDates{};
+namespace {
+
+// A file time as a local date value (the sub-second part dropped); empty where a FILETIME could
+// not hold it (before 1601) or a conversion fails, as on Windows.
+std::optional<DateValue> LocalDateOf(const platform::FileInstant& instant) {
+  if (!dates_internal::FileTimeFromInstant(instant)) return std::nullopt;
+  const std::optional<platform::CalendarTime> utc = platform::UtcFromInstant(instant);
+  if (!utc) return std::nullopt;
+  const std::optional<platform::CalendarTime> local = platform::UtcToLocal(*utc);
+  if (!local) return std::nullopt;
+  return MakeDateFrom(*local);
+}
+
+}  // namespace
+
+DateWrite WriteFileDateAt(int folder_fd, const std::string& name, FileDateKind kind,
+                          DateValue value, DateValue& held) {
+  held = 0;
+  const std::optional<platform::FileInstant> instant = InstantOfLocal(kind, value);
+  if (!instant || !platform::WriteFileTimeAt(folder_fd, name, kind, *instant)) {
+    return DateWrite::kNotWritten;
+  }
   const std::optional<platform::FileTimes> times = platform::ReadFileTimesAt(folder_fd, name);
-  return times && FileDatesFromTimes(*times, dates);
+  if (!times) return DateWrite::kNotWritten;
+  const platform::FileInstant& now_held = kind == FileDateKind::kCreated    ? times->created
+                                          : kind == FileDateKind::kModified ? times->modified
+                                                                            : times->accessed;
+  // Compared as local dates: a time in the hour the clocks skip is written as another instant,
+  // which reads back as another local time.
+  held = LocalDateOf(now_held).value_or(0);
+  return held == value ? DateWrite::kWritten : DateWrite::kHeldOtherwise;
 }
 
 bool FileDatesFromTimes(const platform::FileTimes& times, FileDates& dates) {
@@ -356,13 +378,9 @@ bool FileDatesFromTimes(const platform::FileTimes& times, FileDates& dates) {
       {&times.accessed, &dates.accessed},
   }};
   for (const auto& [instant, target] : slots) {
-    // A time that a FILETIME cannot hold (before 1601) fails the conversion, as on Windows.
-    if (!dates_internal::FileTimeFromInstant(*instant)) return false;
-    const std::optional<platform::CalendarTime> utc = platform::UtcFromInstant(*instant);
-    if (!utc) return false;
-    const std::optional<platform::CalendarTime> local = platform::UtcToLocal(*utc);
-    if (!local) return false;
-    *target = MakeDateFrom(*local);  // year to second: the sub-second part is dropped
+    const std::optional<DateValue> value = LocalDateOf(*instant);
+    if (!value) return false;
+    *target = *value;
   }
   return true;
 }

@@ -72,11 +72,18 @@ int MonthFromName(std::string_view name);
 
 // Non-zero when the date was written into the one slot `kind` selects.
 int SetFileDate(const std::string& path, FileDateKind kind, DateValue value);
-// The same for `name` in the folder open as `folder_fd`, never following a link.
-int SetFileDateAt(int folder_fd, const std::string& name, FileDateKind kind, DateValue value);
 // Empty (all 0) and false when the times cannot be read.
 bool ReadFileDates(const std::string& path, FileDates& dates);
-bool ReadFileDatesAt(int folder_fd, const std::string& name, FileDates& dates);
+
+enum class DateWrite {
+  kWritten,        // the date reads back as written
+  kNotWritten,     // the write failed (or could not be read back): nothing is known to change
+  kHeldOtherwise,  // the file system keeps another date (clamped, moved by a time change)
+};
+// Writes one date of `name` in the open folder and reads it back. `held` is the date the file
+// holds afterwards (0 when unknown).
+DateWrite WriteFileDateAt(int folder_fd, const std::string& name, FileDateKind kind,
+                          DateValue value, DateValue& held);
 // The same from times already read (a folder listing with times).
 bool FileDatesFromTimes(const platform::FileTimes& times, FileDates& dates);
 DateValue ToLocalFromUtc(DateValue utc_value);

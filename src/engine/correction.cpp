@@ -182,19 +182,12 @@ bool CorrectionRunner::WriteProposal(const std::string& name, FileDateKind kind,
   const bool opened = row_folder_.state == platform::FolderOpen::kOpened;
   const int fd = row_folder_.fd;
   const DateValue value = ParseDate(kDisplayMask, proposal);
-  if (!opened || value <= 0 || SetFileDateAt(fd, name, kind, value) <= 0) {
-    // The log keeps the old date: it never claims a date that is not on disk.
-    const bool read_only = opened && platform::IsReadOnlyAt(fd, name);
-    proposal = "!! " + Text(read_only ? "GAD00317" : "GAD00318");
-    ++outcome_.writes_failed;
-    return false;
-  }
   // File systems clamp dates they cannot hold, and a local time in a daylight-saving gap moves:
   // only what reads back as the proposal counts as written.
-  FileDates on_disk;
-  const bool read_back = ReadFileDatesAt(fd, name, on_disk);
-  const DateValue held = kind == FileDateKind::kCreated ? on_disk.created : on_disk.modified;
-  if (read_back && held == value) {
+  DateValue held = 0;
+  const DateWrite result =
+      opened && value > 0 ? WriteFileDateAt(fd, name, kind, value, held) : DateWrite::kNotWritten;
+  if (result == DateWrite::kWritten) {
     logged_new = proposal;
     current = std::move(proposal);
     proposal = "<- " + Text("GAD00316");
@@ -203,8 +196,10 @@ bool CorrectionRunner::WriteProposal(const std::string& name, FileDateKind kind,
     return true;
   }
   ++outcome_.writes_failed;
-  if (!read_back) {
-    proposal = "!! " + Text("GAD00318");
+  if (result == DateWrite::kNotWritten || held <= 0) {
+    // The log keeps the old date: it never claims a date that is not on disk.
+    const bool read_only = opened && platform::IsReadOnlyAt(fd, name);
+    proposal = "!! " + Text(read_only ? "GAD00317" : "GAD00318");
     return false;
   }
   const std::string held_text = FormatDate(kDisplayMask, held);

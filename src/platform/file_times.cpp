@@ -77,6 +77,8 @@ namespace {
 
 // The times of `name` in the folder opened as `folder_fd` (AT_FDCWD: `name` is the path);
 // `path` reaches the same file, for the creation-time attribute.
+// `path` (empty: `name` in the folder, reached through its descriptor) is only needed where the
+// file system keeps no birth time.
 std::optional<FileTimes> ReadTimesAt(int folder_fd, const char* name, const std::string& path,
                                      bool must_be_folder) {
   FileTimes times;
@@ -105,7 +107,10 @@ std::optional<FileTimes> ReadTimesAt(int folder_fd, const char* name, const std:
   if (must_be_folder && !S_ISDIR(mode)) return std::nullopt;
 
   if (!have_birth) {
-    if (auto created = S_ISLNK(mode) ? std::nullopt : ReadCreationAttribute(path)) {
+    std::optional<FileInstant> created;
+    if (!S_ISLNK(mode))
+      created = ReadCreationAttribute(path.empty() ? PathAt(folder_fd, name) : path);
+    if (created) {
       times.created = *created;
     } else {
       times.created = times.modified;
@@ -125,7 +130,7 @@ std::optional<FileTimes> ReadFileTimes(const std::string& path) {
 
 std::optional<FileTimes> ReadFileTimesAt(int folder_fd, const std::string& name) {
   if (name.empty()) return std::nullopt;
-  return ReadTimesAt(folder_fd, name.c_str(), PathAt(folder_fd, name), false);
+  return ReadTimesAt(folder_fd, name.c_str(), std::string(), false);
 }
 
 namespace {
