@@ -62,7 +62,7 @@ int RunCorrect(const Options& options, StoredSettings& stored, const std::string
       corrected = RunCorrection(request, list, view);
     }
   }
-  PrintUnreadableFolders(analysis.unreadable_folders);
+  PrintUnreadableFolders(list.unreadable_folders);
   if (analysed == AnalysisOutcome::kRefused) return kExitBadInput;
   if (analysed == AnalysisOutcome::kNotStarted) {
     PrintErr(Text("TXT00912") + ": " + analysis.folder);

@@ -66,7 +66,7 @@ int RunAnalyse(const Options& options, StoredSettings& stored, const std::string
     TerminalView view(list);
     outcome = RunAnalysis(request, list, view);
   }
-  PrintUnreadableFolders(request.unreadable_folders);
+  PrintUnreadableFolders(list.unreadable_folders);
   if (outcome == AnalysisOutcome::kRefused) return kExitBadInput;
   if (outcome == AnalysisOutcome::kNotStarted) {
     return Refuse(Text("TXT00912") + ": " + request.folder);

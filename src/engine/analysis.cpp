@@ -181,7 +181,7 @@ std::optional<std::vector<platform::FolderEntry>> AnalysisRunner::ReadFolder(siz
     ids_[index] = walker_.IdentityOf(folder).value_or(platform::FolderIdentity{});
     entries = platform::ListFolderAt(fd, true);
   }
-  if (!entries) request_.unreadable_folders.push_back(folder);
+  if (!entries) list_.unreadable_folders.push_back(folder);
   return entries;
 }
 
@@ -195,6 +195,7 @@ bool AnalysisRunner::ScanFolders() {
   listings_.emplace_back();
   read_.assign(1, 0);
   ids_.assign(1, platform::FolderIdentity{});
+  list_.unreadable_folders.clear();
   walker_.SetRoot(request_.folder);
   int& depth_limit = request_.settings.depth_limit;
   const int base = platform::FolderDepth(request_.folder);
@@ -428,7 +429,7 @@ bool AnalysisRunner::Run() {
     view_.SetFileCount(std::to_string(list_.file_count));
     view_.ShowBusyIndicator(false);
   }
-  const std::vector<std::string>& unreadable = request_.unreadable_folders;
+  const std::vector<std::string>& unreadable = list_.unreadable_folders;
   if (!unreadable.empty()) {
     // A folder that cannot be read must not pass for an empty one.
     std::string note = "  " + Text("TXT00415") + " " + unreadable.front();
@@ -450,7 +451,6 @@ AnalysisOutcome RunAnalysis(AnalysisRequest& request, ResultList& list, RunView&
     return AnalysisOutcome::kRefused;
   }
   request.folder = platform::WithTrailingSlash(request.folder);
-  request.unreadable_folders.clear();
   BuildColumnMap(list);
   if (!platform::IsVolumeAvailable(request.folder) || !platform::IsFolder(request.folder)) {
     return AnalysisOutcome::kNotStarted;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "engine/correction_settings.h"
 #include "engine/result_list.h"
@@ -15,8 +14,6 @@ struct AnalysisRequest {
   CorrectionSettings settings;  // as the controls hold them; a raised depth limit is written back
   FileReaders readers = InstalledReaders();
   ReaderContext context;
-  // Filled by the run: the folders it could not open or list, in the order met.
-  std::vector<std::string> unreadable_folders;
 };
 
 enum class AnalysisOutcome {

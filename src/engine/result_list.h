@@ -38,6 +38,8 @@ struct ResultList {
   // Beside each folder, what it was when the analysis opened it ({0, 0}: not opened); the
   // correction refuses a folder that has become another one since.
   std::vector<platform::FolderIdentity> folder_ids;
+  // The folders the last analysis could not open or list, in the order met.
+  std::vector<std::string> unreadable_folders;
   int64_t file_count = 0;
 
   // The column number stored under `key`, or 0.

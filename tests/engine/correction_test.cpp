@@ -693,7 +693,9 @@ TEST_F(CorrectionTest, OnlyADateThatReadsBackAsProposedCountsAsWritten) {
     const std::string line = std::string(kOldDate) + "\t" + kOldDate + "\t" + kOldDate + "\t" +
                              held + "\t" + photos_ + name + "\r\n";
     EXPECT_NE(log.find(line), std::string::npos) << log;
-    if (held != proposal) EXPECT_EQ(log.find(proposal), std::string::npos) << log;
+    if (held != proposal) {
+      EXPECT_EQ(log.find(proposal), std::string::npos) << log;
+    }
   }
   // The gap moves the clock on: 02:30 lands as 03:30 whatever the file system.
   EXPECT_EQ(SplitRow(list.lines[4].text)[3], "2020.03.29 03:30:00");
@@ -745,8 +747,9 @@ TEST_F(CorrectionTest, EachRunGetsALogOfItsOwnEvenWithinOneSecond) {
       EXPECT_EQ(log.find(photos_ + "a.jpg"), log.rfind(photos_ + "a.jpg"));
     }
     EXPECT_EQ(test::ReadFileBytes(outside), "not a log");
-    if (c.title == "a file of that name")
+    if (c.title == "a file of that name") {
       EXPECT_EQ(test::ReadFileBytes(logs.path() + base), "older log");
+    }
   }
 }
 
@@ -786,7 +789,9 @@ TEST_F(CorrectionTest, ALogThatCannotBeWrittenInFullIsReported) {
     } else {
       EXPECT_TRUE(view.messages.empty());
     }
-    if (c.limit) EXPECT_EQ(test::ReadFileBytes(outcome.log_path).size(), *c.limit);
+    if (c.limit) {
+      EXPECT_EQ(test::ReadFileBytes(outcome.log_path).size(), *c.limit);
+    }
   }
 }
 
@@ -889,7 +894,7 @@ TEST_F(CorrectionTest, AFolderThatCannotBeReadIsNamedAndTheRunGoesOn) {
   const AnalysisOutcome outcome = RunAnalysis(analysis, list, view);
   platform::FailFolderOpenForTests("");
   ASSERT_EQ(outcome, AnalysisOutcome::kCompleted);
-  EXPECT_EQ(analysis.unreadable_folders, std::vector<std::string>{root + "locked/"});
+  EXPECT_EQ(list.unreadable_folders, std::vector<std::string>{root + "locked/"});
   EXPECT_EQ(view.status_text, "  " + Text("TXT00415") + " " + root + "locked/");
   RowIndex(list, "seen.jpg");
   for (const ResultLine& line : list.lines) EXPECT_FALSE(line.text.starts_with("hidden.jpg"));
@@ -919,7 +924,7 @@ TEST_F(CorrectionTest, FoldersBelowThePathLimitAreReadAndCorrected) {
   ResultList list;
   test::RecordingView view;
   ASSERT_EQ(RunAnalysis(analysis, list, view), AnalysisOutcome::kCompleted);
-  EXPECT_TRUE(analysis.unreadable_folders.empty());
+  EXPECT_TRUE(list.unreadable_folders.empty());
   const size_t row = RowIndex(list, "deep.jpg");
   const CorrectionOutcome outcome = Run(list);
   EXPECT_EQ(outcome.dates_written, 1);
