@@ -236,8 +236,7 @@ void CorrectionRunner::CorrectRow(ResultLine& line) {
 
   const bool by_created = rename_.date == "created";
   const bool by_modified = rename_.date == "modified";
-  if (!rename_mask_.empty() && (by_created || by_modified) &&
-      row_folder_.state == platform::FolderOpen::kOpened) {
+  if (!rename_mask_.empty() && (by_created || by_modified)) {
     const bool written = by_created ? created_written : modified_written;
     if (rename_.type == "all" || (rename_.type == "corrected" && written)) {
       std::string& info = fields[by_created ? kInfoCreatedField : kInfoModifiedField];
@@ -263,7 +262,10 @@ std::string CorrectionRunner::RenameAfterDate(const std::string& name, const std
   if (!StaysInFolder(new_name) || new_name == name) return {};
 
   const int fd = row_folder_.fd;
-  platform::RenameResult result = platform::RenameNoReplaceAt(fd, name, new_name);
+  // A folder that could not be opened (or is another one now) renames nothing.
+  platform::RenameResult result = row_folder_.state == platform::FolderOpen::kOpened
+                                      ? platform::RenameNoReplaceAt(fd, name, new_name)
+                                      : platform::RenameResult::kFailed;
   if (result == platform::RenameResult::kRenamed) {
     ++outcome_.renames_done;
     return new_name;

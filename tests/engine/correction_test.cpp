@@ -646,8 +646,12 @@ TEST_F(CorrectionTest, AFolderSwappedDuringTheRunIsNeverFollowedOutOfTheTree) {
       const std::string shown = c.rows_refused ? name : "20190714_" + name;
       const auto fields = SplitRow(list.lines[RowIndex(list, shown)].text);
       EXPECT_EQ(fields[4], c.rows_refused ? refused : "<- " + Text("GAD00316")) << name;
+      // Nor is a file renamed there: the row says so.
+      const std::string not_renamed = "!! " + Text("TXT00413") + " 20010101_" + name;
+      EXPECT_EQ(fields[6].ends_with(not_renamed), c.rows_refused) << fields[6];
     }
     EXPECT_EQ(outcome.writes_failed, c.rows_refused ? 2 : 0);
+    EXPECT_EQ(outcome.renames_failed, c.rows_refused ? 2 : 0);
     // The log names only files that were written.
     const std::string log = test::ReadFileBytes(outcome.log_path);
     EXPECT_EQ(log.find("outside"), std::string::npos);
