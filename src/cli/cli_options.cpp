@@ -161,7 +161,9 @@ std::optional<CalendarRecord> ParseFixedDate(const std::string& text) {
   };
   const CalendarRecord record{field(6, 4), field(3, 2), field(0, 2),
                               field(11, 2), field(14, 2), field(17, 2)};
-  if (MakeDate(record.year, record.month, record.day, record.hour, record.minute, record.second) <= 0) {
+  // A zero year is left for the caller to refuse with its own message.
+  if (record.year != 0 && MakeDate(record.year, record.month, record.day, record.hour,
+                                   record.minute, record.second) <= 0) {
     return std::nullopt;
   }
   return record;
@@ -199,6 +201,8 @@ std::string ApplyOverrides(const std::vector<Override>& overrides, CorrectionSet
     } else if (option.starts_with("--fixed-")) {
       const auto fixed = ParseFixedDate(item.value);
       if (!fixed) return Refusal("TXT00909", item.value);
+      // Zero fields would be taken for "now" or for a day in 1601: refused, not guessed.
+      if (fixed->year == 0) return Refusal("TXT00915", item.value);
       target.fixed = fixed;
     }
   }

@@ -26,6 +26,10 @@ bool MatchesAny(const std::string& name, const std::vector<std::string>& globs) 
 
 }  // namespace
 
+void PrintUnreadableFolders(const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders) PrintErr(Text("TXT00415") + " " + folder);
+}
+
 void KeepOnlyMatching(ResultList& list, const std::vector<std::string>& globs) {
   if (globs.empty()) return;
   for (size_t i = 2; i < list.lines.size(); ++i) {
@@ -59,6 +63,7 @@ int RunCorrect(const Options& options, StoredSettings& stored, const std::string
       corrected = RunCorrection(request, list, view);
     }
   }
+  PrintUnreadableFolders(list.unreadable_folders);
   if (analysed == AnalysisOutcome::kRefused) return kExitBadInput;
   if (analysed == AnalysisOutcome::kNotStarted) {
     PrintErr(StartFolderProblemText(analysis.problem) + ": " + analysis.folder);
@@ -71,6 +76,10 @@ int RunCorrect(const Options& options, StoredSettings& stored, const std::string
     if (!corrected.log_path.empty()) PrintErr(Text("TXT00920") + ": " + corrected.log_path);
     PrintErr(Text("TXT00921") + ": " + std::to_string(corrected.dates_written) + ", " +
              Text("TXT00922") + ": " + std::to_string(corrected.writes_failed));
+    if (corrected.renames_done > 0 || corrected.renames_failed > 0) {
+      PrintErr(Text("TXT00923") + ": " + std::to_string(corrected.renames_done) + ", " +
+               Text("TXT00924") + ": " + std::to_string(corrected.renames_failed));
+    }
   }
   if (options.save) {
     stored.correction = analysis.settings;
@@ -83,7 +92,9 @@ int RunCorrect(const Options& options, StoredSettings& stored, const std::string
   }
   if (analysed == AnalysisOutcome::kStopped || corrected.stopped) return kExitStopped;
   if (exported != 0) return exported;
-  return corrected.writes_failed > 0 ? kExitWritesFailed : kExitDone;
+  if (corrected.log_failed) return kExitLogFailed;
+  return corrected.writes_failed > 0 || corrected.renames_failed > 0 ? kExitWritesFailed
+                                                                     : kExitDone;
 }
 
 }  // namespace kalvento::cli

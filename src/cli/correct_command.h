@@ -11,13 +11,18 @@
 
 namespace kalvento::cli {
 
-// Exit status when some date could not be written.
+// Exit status when some date could not be written or some file could not be renamed.
 inline constexpr int kExitWritesFailed = 3;
+// Exit status when the log was asked for and could not be created or written in full.
+inline constexpr int kExitLogFailed = 4;
 
 // `correct [FOLDER]`: the analysis as `analyse` runs it, then the correction of every marked row.
 // Prints the rewritten list on stdout; the log's path and the counts go to stderr.
 int RunCorrect(const Options& options, StoredSettings& stored, const std::string& settings_path,
                const platform::Folders& folders, DeployedTools& tools);
+
+// One line on stderr for each folder the analysis could not read.
+void PrintUnreadableFolders(const std::vector<std::string>& folders);
 
 // Leaves marked only the file rows whose name matches one of `globs` (fnmatch); no globs
 // changes nothing.

@@ -43,7 +43,8 @@ std::string SettingsForDisplay(const StoredSettings& settings) {
 std::string CheckFixedDates(const CorrectionSettings& settings) {
   for (Target target : {Target::kCreated, Target::kModified}) {
     const TargetSettings& chosen = settings.Of(target);
-    if (!chosen.correct || chosen.fixed) continue;
+    // A zero date from the settings file counts as none.
+    if (!chosen.correct || chosen.FixedDate() > 0) continue;
     const int fixed_index = SourceIndexOf(target, "FIXEDDATE");
     for (const SourceEntry& entry : chosen.sources) {
       if (entry.index == fixed_index && entry.enabled) {
@@ -67,6 +68,7 @@ int RunAnalyse(const Options& options, StoredSettings& stored, const std::string
     TerminalView view(list);
     outcome = RunAnalysis(request, list, view);
   }
+  PrintUnreadableFolders(list.unreadable_folders);
   if (outcome == AnalysisOutcome::kRefused) return kExitBadInput;
   if (outcome == AnalysisOutcome::kNotStarted) {
     return Refuse(StartFolderProblemText(request.problem) + ": " + request.folder);

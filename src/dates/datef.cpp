@@ -81,23 +81,24 @@ void ReplaceMonthName(std::string& text) {
 }  // namespace
 
 DateValue MakeDate(int year, int month, int day, int hour, int minute, int second) {
-  std::optional<int64_t> file_time;
-  if (year == 0 && month == 0 && day == 0 && hour == 0 && minute == 0 && second == 0) {
-    file_time = FileTimeFromRecord(platform::LocalNow());
+  // All fields 0 is what an empty or zeroed date text parses to: no date, never "now".
+  if (year == 0 && month == 0 && day == 0 && hour == 0 && minute == 0 && second == 0) return 0;
+  if (year != 0) {
+    if (year <= 1600 || year > 9999) return kInvalidDate;
+    if (month == 0) month = 1;
+    if (day == 0) day = 1;
   } else {
-    if (year != 0) {
-      if (year <= 1600 || year > 9999) return kInvalidDate;
-      if (month == 0) month = 1;
-      if (day == 0) day = 1;
-    } else {
-      year = 1601;
-      month = 1;
-      day = 1;
-    }
-    file_time =
-        FileTimeFromRecord(platform::CalendarTime{year, month, day, hour, minute, second, 0});
+    year = 1601;
+    month = 1;
+    day = 1;
   }
+  const std::optional<int64_t> file_time =
+      FileTimeFromRecord(platform::CalendarTime{year, month, day, hour, minute, second, 0});
   return DateFromFileTime(file_time.value_or(0));
+}
+
+DateValue NowDate() {
+  return DateFromFileTime(FileTimeFromRecord(platform::LocalNow()).value_or(0));
 }
 
 CalendarRecord SplitDate(DateValue value) {
@@ -310,23 +311,64 @@ int64_t DecimalValue(std::string_view text) {
   return value;
 }
 
-int SetFileDate(const std::string& path, FileDateKind kind, DateValue value) {
+namespace {
+
+// The instant a local date value names; empty where the conversion fails.
+std::optional<platform::FileInstant> InstantOfLocal(FileDateKind kind, DateValue value) {
   const int slot = static_cast<int>(kind);
-  if (slot < 0 || slot > 2) return 0;
+  if (slot < 0 || slot > 2) return std::nullopt;
   const CalendarRecord local = SplitDate(value);
   const std::optional<platform::CalendarTime> utc = platform::LocalToUtc(ToPlatform(local));
-  if (!utc) return 0;
+  if (!utc) return std::nullopt;
   // The UTC record must be one a FILETIME can hold (not before 1601), as on Windows.
-  if (!FileTimeFromRecord(*utc)) return 0;
-  const std::optional<platform::FileInstant> instant = platform::InstantFromUtc(*utc);
-  if (!instant) return 0;
-  return platform::WriteFileTime(path, kind, *instant) ? 1 : 0;
+  if (!FileTimeFromRecord(*utc)) return std::nullopt;
+  return platform::InstantFromUtc(*utc);
+}
+
+}  // namespace
+
+int SetFileDate(const std::string& path, FileDateKind kind, DateValue value) {
+  const std::optional<platform::FileInstant> instant = InstantOfLocal(kind, value);
+  return instant && platform::WriteFileTime(path, kind, *instant) ? 1 : 0;
 }
 
 bool ReadFileDates(const std::string& path, FileDates& dates) {
   dates = FileDates{};
   const std::optional<platform::FileTimes> times = platform::ReadFileTimes(path);
   return times && FileDatesFromTimes(*times, dates);
+}
+
+namespace {
+
+// A file time as a local date value (the sub-second part dropped); empty where a FILETIME could
+// not hold it (before 1601) or a conversion fails, as on Windows.
+std::optional<DateValue> LocalDateOf(const platform::FileInstant& instant) {
+  if (!dates_internal::FileTimeFromInstant(instant)) return std::nullopt;
+  const std::optional<platform::CalendarTime> utc = platform::UtcFromInstant(instant);
+  if (!utc) return std::nullopt;
+  const std::optional<platform::CalendarTime> local = platform::UtcToLocal(*utc);
+  if (!local) return std::nullopt;
+  return MakeDateFrom(*local);
+}
+
+}  // namespace
+
+DateWrite WriteFileDateAt(int folder_fd, const std::string& name, FileDateKind kind,
+                          DateValue value, DateValue& held) {
+  held = 0;
+  const std::optional<platform::FileInstant> instant = InstantOfLocal(kind, value);
+  if (!instant || !platform::WriteFileTimeAt(folder_fd, name, kind, *instant)) {
+    return DateWrite::kNotWritten;
+  }
+  const std::optional<platform::FileTimes> times = platform::ReadFileTimesAt(folder_fd, name);
+  if (!times) return DateWrite::kNotWritten;
+  const platform::FileInstant& now_held = kind == FileDateKind::kCreated    ? times->created
+                                          : kind == FileDateKind::kModified ? times->modified
+                                                                            : times->accessed;
+  // Compared as local dates: a time in the hour the clocks skip is written as another instant,
+  // which reads back as another local time.
+  held = LocalDateOf(now_held).value_or(0);
+  return held == value ? DateWrite::kWritten : DateWrite::kHeldOtherwise;
 }
 
 bool FileDatesFromTimes(const platform::FileTimes& times, FileDates& dates) {
@@ -336,13 +378,9 @@ bool FileDatesFromTimes(const platform::FileTimes& times, FileDates& dates) {
       {&times.accessed, &dates.accessed},
   }};
   for (const auto& [instant, target] : slots) {
-    // A time that a FILETIME cannot hold (before 1601) fails the conversion, as on Windows.
-    if (!dates_internal::FileTimeFromInstant(*instant)) return false;
-    const std::optional<platform::CalendarTime> utc = platform::UtcFromInstant(*instant);
-    if (!utc) return false;
-    const std::optional<platform::CalendarTime> local = platform::UtcToLocal(*utc);
-    if (!local) return false;
-    *target = MakeDateFrom(*local);  // year to second: the sub-second part is dropped
+    const std::optional<DateValue> value = LocalDateOf(*instant);
+    if (!value) return false;
+    *target = *value;
   }
   return true;
 }

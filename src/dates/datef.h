@@ -39,8 +39,10 @@ struct FileDates {
   DateValue accessed = 0;
 };
 
-// All six 0 asks for now; year 0 keeps only the time of day.
+// Year 0 keeps only the time of day; all six 0 is no date (0).
 DateValue MakeDate(int year, int month, int day, int hour, int minute, int second);
+// The present moment from the program's clock, as a date value.
+DateValue NowDate();
 
 // A negative value stands for now.
 CalendarRecord SplitDate(DateValue value);
@@ -72,6 +74,16 @@ int MonthFromName(std::string_view name);
 int SetFileDate(const std::string& path, FileDateKind kind, DateValue value);
 // Empty (all 0) and false when the times cannot be read.
 bool ReadFileDates(const std::string& path, FileDates& dates);
+
+enum class DateWrite {
+  kWritten,        // the date reads back as written
+  kNotWritten,     // the write failed (or could not be read back): nothing is known to change
+  kHeldOtherwise,  // the file system keeps another date (clamped, moved by a time change)
+};
+// Writes one date of `name` in the open folder and reads it back. `held` is the date the file
+// holds afterwards (0 when unknown).
+DateWrite WriteFileDateAt(int folder_fd, const std::string& name, FileDateKind kind,
+                          DateValue value, DateValue& held);
 // The same from times already read (a folder listing with times).
 bool FileDatesFromTimes(const platform::FileTimes& times, FileDates& dates);
 DateValue ToLocalFromUtc(DateValue utc_value);

@@ -8,6 +8,7 @@
 #include "engine/start_folder.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/folder_walk.h"
 #include "platform/named_lock.h"
 #include "platform/natural_order.h"
 #include "platform/paths.h"
@@ -63,6 +64,9 @@ class AnalysisRunner {
  private:
   void TakeRunState();
   bool ScanFolders();
+  // Opens folder `index` from the run's root (never through a link) and lists it with times;
+  // a folder that cannot be read is noted once.
+  std::optional<std::vector<platform::FolderEntry>> ReadFolder(size_t index);
   bool AnalyseOneFolder(size_t index);
   void AnalyseFile(const std::string& folder, const FileItem& file);
   void DispatchReader(const std::string& path, std::string_view name);
@@ -83,6 +87,10 @@ class AnalysisRunner {
   // What the scan read of each folder (files with their times), by folder-list index, so that
   // the per-folder pass does not read the folder a second time. Empty: not read yet.
   std::vector<std::optional<std::vector<platform::FolderEntry>>> listings_;
+  // Beside each folder: whether it was read already, and what it was when opened.
+  std::vector<uint8_t> read_;
+  std::vector<platform::FolderIdentity> ids_;
+  platform::FolderWalker walker_;
   int folder_tick_ = 0;
   bool width_grew_ = false;
   bool stopped_in_scan_ = false;
@@ -109,10 +117,7 @@ void TakeTargetSettings(TargetRun& run, Target target, const TargetSettings& set
   run.order = settings.sources;
   run.shift = settings.ShiftSeconds();
   for (const SourceEntry& entry : settings.sources) run.enabled[entry.index] = entry.enabled;
-  if (settings.fixed) {
-    const CalendarRecord& fixed = *settings.fixed;
-    run.fixed_date = MakeDate(fixed.year, fixed.month, fixed.day, fixed.hour, fixed.minute, fixed.second);
-  }
+  run.fixed_date = settings.FixedDate();
 }
 
 }  // namespace
@@ -168,6 +173,19 @@ void AnalysisRunner::GrowWidths(const std::array<std::string, kColumnCount>& cel
   }
 }
 
+std::optional<std::vector<platform::FolderEntry>> AnalysisRunner::ReadFolder(size_t index) {
+  read_[index] = 1;
+  const std::string& folder = list_.folders[index];
+  int fd = -1;
+  std::optional<std::vector<platform::FolderEntry>> entries;
+  if (walker_.Open(folder, fd) == platform::FolderOpen::kOpened) {
+    ids_[index] = walker_.IdentityOf(folder).value_or(platform::FolderIdentity{});
+    entries = platform::ListFolderAt(fd, true);
+  }
+  if (!entries) list_.unreadable_folders.push_back(folder);
+  return entries;
+}
+
 bool AnalysisRunner::ScanFolders() {
   std::vector<std::string>& folders = list_.folders;
   folders.clear();
@@ -176,6 +194,10 @@ bool AnalysisRunner::ScanFolders() {
   listings_.clear();
   listings_.reserve(kFolderListStep);
   listings_.emplace_back();
+  read_.assign(1, 0);
+  ids_.assign(1, platform::FolderIdentity{});
+  list_.unreadable_folders.clear();
+  walker_.SetRoot(request_.folder);
   int& depth_limit = request_.settings.depth_limit;
   const int base = platform::FolderDepth(request_.folder);
   if (depth_limit != 0 && base > depth_limit) {
@@ -187,7 +209,7 @@ bool AnalysisRunner::ScanFolders() {
   const bool recursive = request_.settings.recursive;
   for (size_t i = 0; i < folders.size(); ++i) {
     if (recursive && (depth_limit == 0 || platform::FolderDepth(folders[i]) < depth_limit)) {
-      listings_[i] = platform::ListFolder(folders[i], true);
+      listings_[i] = ReadFolder(i);
       if (listings_[i]) {
         const std::string parent = folders[i];
         for (const platform::FolderEntry& entry : *listings_[i]) {
@@ -198,6 +220,8 @@ bool AnalysisRunner::ScanFolders() {
           }
           folders.push_back(parent + entry.name + "/");
           listings_.emplace_back();
+          read_.push_back(0);
+          ids_.emplace_back();
         }
       }
     }
@@ -215,14 +239,22 @@ bool AnalysisRunner::ScanFolders() {
   });
   std::vector<std::string> sorted_folders;
   std::vector<std::optional<std::vector<platform::FolderEntry>>> sorted_listings;
+  std::vector<uint8_t> sorted_read;
+  std::vector<platform::FolderIdentity> sorted_ids;
   sorted_folders.reserve(order.size());
   sorted_listings.reserve(order.size());
+  sorted_read.reserve(order.size());
+  sorted_ids.reserve(order.size());
   for (size_t i : order) {
     sorted_folders.push_back(std::move(folders[i]));
     sorted_listings.push_back(std::move(listings_[i]));
+    sorted_read.push_back(read_[i]);
+    sorted_ids.push_back(ids_[i]);
   }
   folders = std::move(sorted_folders);
   listings_ = std::move(sorted_listings);
+  read_ = std::move(sorted_read);
+  ids_ = std::move(sorted_ids);
   return false;
 }
 
@@ -342,7 +374,7 @@ bool AnalysisRunner::AnalyseOneFolder(size_t index) {
   if (EveryEleventhFolderStop()) return true;
   const std::string& folder = list_.folders[index];
   std::optional<std::vector<platform::FolderEntry>> entries = std::move(listings_[index]);
-  if (!entries) entries = platform::ListFolder(folder, true);
+  if (!entries && !read_[index]) entries = ReadFolder(index);
   std::vector<FileItem> files;
   if (entries) {
     files.reserve(entries->size());
@@ -400,9 +432,17 @@ bool AnalysisRunner::Run() {
     stopped = AnalyseOneFolder(i);
   }
 
+  list_.folder_ids = ids_;
   if (!stopped_in_scan_) {
     view_.SetFileCount(std::to_string(list_.file_count));
     view_.ShowBusyIndicator(false);
+  }
+  const std::vector<std::string>& unreadable = list_.unreadable_folders;
+  if (!unreadable.empty()) {
+    // A folder that cannot be read must not pass for an empty one.
+    std::string note = "  " + Text("TXT00415") + " " + unreadable.front();
+    if (unreadable.size() > 1) note += " (+" + std::to_string(unreadable.size() - 1) + ")";
+    view_.SetStatusText(note);
   }
   view_.SetListRedraw(true);
   view_.RepaintList();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/file_times.h"
 #include "platform/files.h"
+#include "platform/folder_walk.h"
 #include "platform/paths.h"
 #include "texts/text_table.h"
 #include "texts/text_util.h"
@@ -24,49 +26,12 @@ constexpr int kCreatedField = 1;
 constexpr int kCreatedNewField = 2;
 constexpr int kModifiedField = 3;
 constexpr int kModifiedNewField = 4;
+constexpr int kInfoCreatedField = 5;
+constexpr int kInfoModifiedField = 6;
 
 constexpr size_t kProgressAbove = 500;
 constexpr size_t kProgressEvery = 100;
 constexpr int kLastCandidate = 999;
-
-constexpr std::string_view kLogNameMask = "%yyyy-%mm-%dd_%hh-%ii-%ss";
-constexpr std::string_view kLineEnd = "\r\n";
-
-// All six parts 0 ask for the program's clock.
-DateValue Now() { return MakeDate(0, 0, 0, 0, 0, 0); }
-
-// The log of one run: UTF-8 without byte-order mark, CR LF line ends. Each line is flushed, so
-// that a reader following the file sees every corrected file as soon as it is done.
-class RunLog {
- public:
-  bool Open(const std::string& path) {
-    out_.open(path, std::ios::binary | std::ios::trunc);
-    return out_.is_open();
-  }
-  bool is_open() const { return out_.is_open(); }
-  void Line(std::string_view text) {
-    if (!out_.is_open()) return;
-    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out_.write(kLineEnd.data(), static_cast<std::streamsize>(kLineEnd.size()));
-    out_.flush();
-  }
-  void Close() {
-    if (out_.is_open()) out_.close();
-  }
-
- private:
-  std::ofstream out_;
-};
-
-// Byte length of the first `count` characters of `text`; a multi-byte character is never split.
-size_t PrefixBytes(std::string_view text, int64_t count) {
-  size_t pos = 0;
-  for (int64_t i = 0; i < count && pos < text.size(); ++i) {
-    ++pos;
-    while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
-  }
-  return pos;
-}
 
 struct NameParts {
   std::string stem;
@@ -83,11 +48,72 @@ std::string JoinName(const std::string& stem, const std::optional<std::string>& 
   return extension ? stem + "." + *extension : stem;
 }
 
+constexpr std::string_view kLogNameMask = "%yyyy-%mm-%dd_%hh-%ii-%ss";
+constexpr std::string_view kLineEnd = "\r\n";
+// Logs started within the same second get "_2", "_3", ... up to this number.
+constexpr int kLastLogNumber = 9999;
+constexpr unsigned kLogMode = 0644;
+
+// The log of one run: UTF-8 without byte-order mark, CR LF line ends, created anew so that two
+// runs never share a file. Each line goes straight to the file, so that a reader following it
+// sees every corrected file as soon as it is done; a failed write is remembered.
+class RunLog {
+ public:
+  // Creates `folder` + `name` or, when that is taken, the first free "name_N.txt". Returns the
+  // name created, or empty.
+  std::string Create(const std::string& folder, const std::string& name) {
+    const NameParts parts = SplitName(name);
+    for (int number = 1; number <= kLastLogNumber; ++number) {
+      const std::string candidate =
+          number == 1 ? name : JoinName(parts.stem + "_" + std::to_string(number), parts.extension);
+      bool exists = false;
+      file_ = platform::NewFile::Create(folder + candidate, kLogMode, &exists);
+      if (file_) return candidate;
+      if (!exists) break;
+    }
+    return {};
+  }
+  bool is_open() const { return file_ != nullptr; }
+  void Line(std::string_view text) {
+    if (!file_) return;
+    std::string line(text);
+    line += kLineEnd;
+    file_->Write(line);
+  }
+  // Closes the log; false when a write or the closing failed.
+  bool Close() {
+    if (!file_) return false;
+    const bool complete = file_->Close();
+    file_.reset();
+    return complete;
+  }
+
+ private:
+  std::unique_ptr<platform::NewFile> file_;
+};
+
+// Byte length of the first `count` characters of `text`; a multi-byte character is never split.
+size_t PrefixBytes(std::string_view text, int64_t count) {
+  size_t pos = 0;
+  for (int64_t i = 0; i < count && pos < text.size(); ++i) {
+    ++pos;
+    while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+  }
+  return pos;
+}
+
 // A new name must stay a name in the row's folder.
 bool StaysInFolder(std::string_view name) {
   return !name.empty() && name != "." && name != ".." &&
          name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
+
+// The folder of the rows being corrected, as the run could open it.
+struct RowFolder {
+  std::string path;  // the folder row's text, trimmed
+  platform::FolderOpen state = platform::FolderOpen::kUnreadable;
+  int fd = -1;  // valid while state is kOpened, until the next folder is opened
+};
 
 class CorrectionRunner {
  public:
@@ -100,10 +126,13 @@ class CorrectionRunner {
   void OpenLog(DateValue start);
   void CorrectRow(ResultLine& line);
   // Writes one proposal; `current` and `proposal` are the row's fields of that kind. Returns
-  // whether the date was written and sets `logged_new` to what the log shows as the new date.
-  bool WriteProposal(const std::string& path, FileDateKind kind, std::string& current,
-                     std::string& proposal, std::string& logged_new);
-  void RenameAfterDate(const std::string& name, const std::string& basis);
+  // whether the date on disk changed, sets `logged_new` to the date the file holds now and
+  // `written` when that is the proposal.
+  bool WriteProposal(const std::string& name, FileDateKind kind, std::string& current,
+                     std::string& proposal, std::string& logged_new, bool& written);
+  // Renames after the date; returns the new name, or empty when the file keeps its name (a
+  // rename that failed is noted in `info`).
+  std::string RenameAfterDate(const std::string& name, const std::string& basis, std::string& info);
   void SetFolderDates();
   bool ShowsProgress() const { return list_.lines.size() > kProgressAbove; }
 
@@ -112,17 +141,20 @@ class CorrectionRunner {
   RunView& view_;
   RenameOptions rename_;
   std::string rename_mask_;
-  std::string row_folder_;
+  RowFolder row_folder_;
+  platform::FolderWalker walker_;
   RunLog log_;
   CorrectionOutcome outcome_;
 };
 
 void CorrectionRunner::OpenLog(DateValue start) {
   outcome_.last_log = FormatDate(kLogNameMask, start) + ".txt";
+  outcome_.log_failed = true;  // until the log is closed complete
   if (request_.folders.log.empty()) return;
-  const std::string path = request_.folders.log + outcome_.last_log;
-  if (!log_.Open(path)) return;
-  outcome_.log_path = path;
+  const std::string created = log_.Create(request_.folders.log, outcome_.last_log);
+  if (created.empty()) return;
+  outcome_.last_log = created;
+  outcome_.log_path = request_.folders.log + created;
   log_.Line(Text("Program_Name") + ", " + Text("Version_Name"));
   log_.Line("");
   log_.Line("Start: " + FormatDate(kDisplayMask, start));
@@ -133,75 +165,127 @@ void CorrectionRunner::OpenLog(DateValue start) {
             Text("TXT00404") + "\t" + Text("TXT00405"));
 }
 
-bool CorrectionRunner::WriteProposal(const std::string& path, FileDateKind kind,
+bool CorrectionRunner::WriteProposal(const std::string& name, FileDateKind kind,
                                      std::string& current, std::string& proposal,
-                                     std::string& logged_new) {
+                                     std::string& logged_new, bool& written) {
   logged_new = current;
+  written = false;
   if (!HoldsDate(proposal)) {
     proposal.clear();
     return false;
   }
+  if (row_folder_.state == platform::FolderOpen::kChanged) {
+    proposal = "!! " + Text("TXT00410");
+    ++outcome_.writes_failed;
+    return false;
+  }
+  const bool opened = row_folder_.state == platform::FolderOpen::kOpened;
+  const int fd = row_folder_.fd;
   const DateValue value = ParseDate(kDisplayMask, proposal);
-  if (value > 0 && SetFileDate(path, kind, value) > 0) {
+  // File systems clamp dates they cannot hold, and a local time in a daylight-saving gap moves:
+  // only what reads back as the proposal counts as written.
+  DateValue held = 0;
+  const DateWrite result =
+      opened && value > 0 ? WriteFileDateAt(fd, name, kind, value, held) : DateWrite::kNotWritten;
+  if (result == DateWrite::kWritten) {
     logged_new = proposal;
     current = std::move(proposal);
     proposal = "<- " + Text("GAD00316");
     ++outcome_.dates_written;
+    written = true;
     return true;
   }
-  // The log keeps the old date: it never claims a date that is not on disk.
-  proposal = "!! " + Text(platform::IsReadOnly(path) ? "GAD00317" : "GAD00318");
   ++outcome_.writes_failed;
-  return false;
+  if (result == DateWrite::kNotWritten || held <= 0) {
+    // The log keeps the old date: it never claims a date that is not on disk.
+    const bool read_only = opened && platform::IsReadOnlyAt(fd, name);
+    proposal = "!! " + Text(read_only ? "GAD00317" : "GAD00318");
+    return false;
+  }
+  const std::string held_text = FormatDate(kDisplayMask, held);
+  proposal = "!! " + Text("TXT00411") + " " + held_text;
+  if (held_text == current) return false;
+  // The file now holds another date than before: the row and the log say which, so that the
+  // log stays true and can undo the run.
+  current = held_text;
+  logged_new = held_text;
+  return true;
 }
 
 void CorrectionRunner::CorrectRow(ResultLine& line) {
   std::array<std::string, kColumnCount> fields = SplitRow(line.text);
   const std::string name = fields[kNameField];
-  const std::string path = row_folder_ + name;
+  const std::string path = row_folder_.path + name;
   const std::string old_created = fields[kCreatedField];
   const std::string old_modified = fields[kModifiedField];
   std::string new_created;
   std::string new_modified;
-  const bool created_written = WriteProposal(path, FileDateKind::kCreated, fields[kCreatedField],
-                                             fields[kCreatedNewField], new_created);
-  const bool modified_written = WriteProposal(path, FileDateKind::kModified, fields[kModifiedField],
-                                              fields[kModifiedNewField], new_modified);
-  line.text = JoinRow(fields);
+  bool created_written = false;
+  bool modified_written = false;
+  const bool created_changed =
+      WriteProposal(name, FileDateKind::kCreated, fields[kCreatedField], fields[kCreatedNewField],
+                    new_created, created_written);
+  const bool modified_changed =
+      WriteProposal(name, FileDateKind::kModified, fields[kModifiedField],
+                    fields[kModifiedNewField], new_modified, modified_written);
 
-  if ((created_written || modified_written) && log_.is_open()) {
+  if (created_changed || modified_changed) {
     log_.Line(old_created + "\t" + new_created + "\t" + old_modified + "\t" + new_modified + "\t" +
               path);
   }
 
-  if (rename_mask_.empty()) return;
   const bool by_created = rename_.date == "created";
   const bool by_modified = rename_.date == "modified";
-  if (!by_created && !by_modified) return;
-  const bool written = by_created ? created_written : modified_written;
-  if (rename_.type == "all" || (rename_.type == "corrected" && written)) {
-    RenameAfterDate(name, fields[by_created ? kCreatedField : kModifiedField]);
+  if (!rename_mask_.empty() && (by_created || by_modified)) {
+    const bool written = by_created ? created_written : modified_written;
+    if (rename_.type == "all" || (rename_.type == "corrected" && written)) {
+      std::string& info = fields[by_created ? kInfoCreatedField : kInfoModifiedField];
+      const std::string new_name =
+          RenameAfterDate(name, fields[by_created ? kCreatedField : kModifiedField], info);
+      if (!new_name.empty()) {
+        // The row names the file as it is called now, so that exports and a later run find it.
+        fields[kNameField] = new_name;
+        log_.Line(Text("TXT00412") + " " + path + " -> " + row_folder_.path + new_name);
+      }
+    }
   }
+  line.text = JoinRow(fields);
 }
 
-void CorrectionRunner::RenameAfterDate(const std::string& name, const std::string& basis) {
+std::string CorrectionRunner::RenameAfterDate(const std::string& name, const std::string& basis,
+                                              std::string& info) {
   const DateValue date = ParseDate(kDisplayMask, basis);
-  if (date <= 0) return;  // a field without a date would name the file after "now"
+  if (date <= 0) return {};  // a field without a date names nothing
   const NameParts old_parts = SplitName(name);
   const std::string kept = old_parts.stem.substr(PrefixBytes(old_parts.stem, rename_.remove));
   const std::string new_name = JoinName(FormatDate(rename_mask_, date) + kept, old_parts.extension);
-  if (!StaysInFolder(new_name) || new_name == name) return;
+  if (!StaysInFolder(new_name) || new_name == name) return {};
 
-  const std::string from = row_folder_ + name;
-  if (platform::RenameNoReplace(from, row_folder_ + new_name)) return;
+  const int fd = row_folder_.fd;
+  // A folder that could not be opened (or is another one now) renames nothing.
+  platform::RenameResult result = row_folder_.state == platform::FolderOpen::kOpened
+                                      ? platform::RenameNoReplaceAt(fd, name, new_name)
+                                      : platform::RenameResult::kFailed;
+  if (result == platform::RenameResult::kRenamed) {
+    ++outcome_.renames_done;
+    return new_name;
+  }
+  // Taken: the numbered names, as long as each one is taken; any other failure ends the search.
   const NameParts new_parts = SplitName(new_name);
-  for (int number = 2; number <= kLastCandidate; ++number) {
+  for (int number = 2; number <= kLastCandidate && result == platform::RenameResult::kExists;
+       ++number) {
     const std::string candidate =
         JoinName(new_parts.stem + " (" + std::to_string(number) + ")", new_parts.extension);
-    if (platform::PathExists(row_folder_ + candidate)) continue;
-    platform::RenameNoReplace(from, row_folder_ + candidate);
-    return;
+    result = platform::RenameNoReplaceAt(fd, name, candidate);
+    if (result == platform::RenameResult::kRenamed) {
+      ++outcome_.renames_done;
+      return candidate;
+    }
   }
+  ++outcome_.renames_failed;
+  if (!info.empty()) info += " ";
+  info += "!! " + Text("TXT00413") + " " + new_name;
+  return {};
 }
 
 void CorrectionRunner::SetFolderDates() {
@@ -211,8 +295,13 @@ void CorrectionRunner::SetFolderDates() {
   // Last to first: subfolders come after their parents in the list, and a parent must see the
   // dates its subfolders have just been given.
   for (auto folder = list_.folders.rbegin(); folder != list_.folders.rend(); ++folder) {
-    const auto entries = platform::ListFolder(*folder, true);
+    int fd = -1;
+    if (walker_.Open(*folder, fd) != platform::FolderOpen::kOpened) continue;
+    const auto entries = platform::ListFolderAt(fd, true);
     if (!entries) continue;
+    // A Created date that this file system cannot write is the time a file arrived here (a
+    // copy, a restore), not a date of its contents: it does not make the folder newer.
+    const bool created_counts = platform::CanWriteCreated(fd);
     bool any = false;
     platform::FileInstant earliest;
     platform::FileInstant latest;
@@ -227,24 +316,31 @@ void CorrectionRunner::SetFolderDates() {
       if (created && times->created < earliest) earliest = times->created;
       if (modified) {
         if (times->modified > latest) latest = times->modified;
-        if (times->created > latest) latest = times->created;
+        if (created_counts && times->created > latest) latest = times->created;
       }
     }
     if (!any) continue;
     // A folder whose times cannot be written (or a file system without creation times) is
     // passed over without a word.
-    if (created) platform::WriteFileTime(*folder, platform::FileTimeKind::kCreated, earliest);
-    if (modified) platform::WriteFileTime(*folder, platform::FileTimeKind::kModified, latest);
+    if (created) platform::WriteFolderTime(fd, platform::FileTimeKind::kCreated, earliest);
+    if (modified) platform::WriteFolderTime(fd, platform::FileTimeKind::kModified, latest);
   }
 }
 
 CorrectionOutcome CorrectionRunner::Run() {
-  const DateValue start = Now();
+  const DateValue start = NowDate();
   rename_ = ReadRenameOptions(request_.folders);
   rename_mask_ = RenameMask(rename_.format);
   view_.SetStatusText("  " + Text(platform::IsDaylightSavingNow() ? "GAD00333" : "GAD00334"));
   view_.SetWaitCursor(true);
   if (request_.create_log) OpenLog(start);
+  // Each folder must still be the one the analysis listed; all are opened from the first.
+  if (!list_.folders.empty()) walker_.SetRoot(list_.folders.front());
+  for (size_t i = 0; i < list_.folders.size() && i < list_.folder_ids.size(); ++i) {
+    if (list_.folder_ids[i] != platform::FolderIdentity{}) {
+      walker_.Expect(list_.folders[i], list_.folder_ids[i]);
+    }
+  }
 
   const size_t count = list_.lines.size();
   if (ShowsProgress()) view_.ShowListProgress(1);
@@ -252,8 +348,9 @@ CorrectionOutcome CorrectionRunner::Run() {
     ResultLine& line = list_.lines[i];
     if (i >= 2 && IsContentLine(line.text)) {
       if (platform::IsFolderLine(line.text)) {
-        row_folder_ = std::string(TrimBlanks(line.text));
-      } else if (line.mark == 1 && !row_folder_.empty()) {
+        row_folder_.path = std::string(TrimBlanks(line.text));
+        row_folder_.state = walker_.Open(row_folder_.path, row_folder_.fd);
+      } else if (line.mark == 1 && !row_folder_.path.empty()) {
         // A row above every folder row names no file on disk.
         CorrectRow(line);
       }
@@ -276,8 +373,13 @@ CorrectionOutcome CorrectionRunner::Run() {
   if (ShowsProgress()) view_.ShowListProgress(-1);
   if (log_.is_open()) {
     log_.Line("");
-    log_.Line("Stop: " + FormatDate(kDisplayMask, Now()));
-    log_.Close();
+    log_.Line("Stop: " + FormatDate(kDisplayMask, NowDate()));
+    outcome_.log_failed = !log_.Close();
+  }
+  if (outcome_.log_failed) {
+    const std::string log =
+        outcome_.log_path.empty() ? request_.folders.log + outcome_.last_log : outcome_.log_path;
+    view_.ShowMessage(Text("TXT00013"), Text("TXT00414") + " " + log, MessageKind::kError);
   }
   view_.SetWaitCursor(false);
   view_.RepaintList();

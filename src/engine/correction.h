@@ -39,10 +39,13 @@ struct CorrectionRequest {
 struct CorrectionOutcome {
   bool stopped = false;  // the user confirmed a stop
   int64_t dates_written = 0;
-  int64_t writes_failed = 0;
-  std::string last_log;  // this run's log name (without folder) when logging was on, even if the
-                         // file could not be created
-  std::string log_path;  // the log written, or empty
+  int64_t writes_failed = 0;  // dates not written, or not held as proposed by the file system
+  int64_t renames_done = 0;
+  int64_t renames_failed = 0;
+  std::string last_log;     // this run's log name (without folder) when logging was on: the file
+                            // written, or the first name tried when none could be created
+  std::string log_path;     // the log written, or empty
+  bool log_failed = false;  // logging was on and the log could not be created or written in full
 };
 
 // The Correct command: writes the proposals of every marked file row, rewrites those rows with

@@ -23,4 +23,11 @@ int64_t TargetSettings::ShiftSeconds() const {
   return shift_sign == "-" ? -seconds : seconds;
 }
 
+DateValue TargetSettings::FixedDate() const {
+  if (!fixed || fixed->year == 0) return 0;
+  const DateValue value =
+      MakeDate(fixed->year, fixed->month, fixed->day, fixed->hour, fixed->minute, fixed->second);
+  return value > 0 ? value : 0;
+}
+
 }  // namespace kalvento

@@ -44,6 +44,9 @@ struct TargetSettings {
 
   // Shift in seconds, 0 when the shift is off.
   int64_t ShiftSeconds() const;
+  // The fixed date as a date value; 0 when there is none or it names no day (a zero date such
+  // as 00.00.0000 never stands for "now" or for 1601).
+  DateValue FixedDate() const;
   bool operator==(const TargetSettings&) const = default;
 };
 

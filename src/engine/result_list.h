@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/folder_walk.h"
+
 namespace kalvento {
 
 inline constexpr int kColumnCount = 7;
@@ -33,6 +35,11 @@ struct ResultList {
   std::vector<Column> columns;           // the column map, rebuilt by every analysis run
   std::array<int, kColumnCount + 1> widths{};  // characters per column, indices 1..7
   std::vector<std::string> folders;      // scanned folders, root first, natural order
+  // Beside each folder, what it was when the analysis opened it ({0, 0}: not opened); the
+  // correction refuses a folder that has become another one since.
+  std::vector<platform::FolderIdentity> folder_ids;
+  // The folders the last analysis could not open or list, in the order met.
+  std::vector<std::string> unreadable_folders;
   int64_t file_count = 0;
 
   // The column number stored under `key`, or 0.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -28,6 +29,16 @@ FileInstant FromTimespec(int64_t seconds, int64_t nanoseconds) {
 // Whole seconds since 1601 that still fit a signed 64-bit tick count with any sub-second part.
 constexpr int64_t kMaxSecondsSince1601 =
     (std::numeric_limits<int64_t>::max() - (kTicksPerSecond - 1)) / kTicksPerSecond;
+
+// `name` inside the open folder as a path that reaches the folder through its descriptor, for
+// the attribute calls, which have no *at form: nothing of the folder's own path is used.
+std::string PathAt(int folder_fd, const std::string& name) {
+  return "/proc/self/fd/" + std::to_string(folder_fd) + "/" + name;
+}
+
+void TicksToBytes(uint64_t ticks, unsigned char (&bytes)[8]) {
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(ticks >> (8 * i));
+}
 
 // The creation time from a file system's creation-time attribute, for file systems whose statx
 // keeps no birth time (ntfs-3g through FUSE).
@@ -65,7 +76,9 @@ std::optional<FileInstant> InstantFromFileTime(uint64_t ticks) {
 namespace {
 
 // The times of `name` in the folder opened as `folder_fd` (AT_FDCWD: `name` is the path);
-// `path` is the same file's full path, for the creation-time attribute.
+// `path` reaches the same file, for the creation-time attribute.
+// `path` (empty: `name` in the folder, reached through its descriptor) is only needed where the
+// file system keeps no birth time.
 std::optional<FileTimes> ReadTimesAt(int folder_fd, const char* name, const std::string& path,
                                      bool must_be_folder) {
   FileTimes times;
@@ -94,7 +107,10 @@ std::optional<FileTimes> ReadTimesAt(int folder_fd, const char* name, const std:
   if (must_be_folder && !S_ISDIR(mode)) return std::nullopt;
 
   if (!have_birth) {
-    if (auto created = S_ISLNK(mode) ? std::nullopt : ReadCreationAttribute(path)) {
+    std::optional<FileInstant> created;
+    if (!S_ISLNK(mode))
+      created = ReadCreationAttribute(path.empty() ? PathAt(folder_fd, name) : path);
+    if (created) {
       times.created = *created;
     } else {
       times.created = times.modified;
@@ -112,9 +128,65 @@ std::optional<FileTimes> ReadFileTimes(const std::string& path) {
   return ReadTimesAt(AT_FDCWD, target.c_str(), target, target.size() != path.size());
 }
 
-std::optional<FileTimes> ReadFileTimesAt(int folder_fd, const std::string& folder,
-                                         const std::string& name) {
-  return ReadTimesAt(folder_fd, name.c_str(), folder + name, false);
+std::optional<FileTimes> ReadFileTimesAt(int folder_fd, const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  return ReadTimesAt(folder_fd, name.c_str(), std::string(), false);
+}
+
+namespace {
+
+bool WriteTimes(int folder_fd, const char* name, FileTimeKind kind, const FileInstant& when) {
+  timespec ts[2];  // [0] access, [1] modification
+  timespec value{};
+  value.tv_sec = static_cast<time_t>(when.seconds);
+  value.tv_nsec = when.nanoseconds;
+  timespec omit{};
+  omit.tv_nsec = UTIME_OMIT;
+  ts[0] = kind == FileTimeKind::kAccessed ? value : omit;
+  ts[1] = kind == FileTimeKind::kModified ? value : omit;
+  if (name == nullptr) return futimens(folder_fd, ts) == 0;
+  return utimensat(folder_fd, name, ts, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+}  // namespace
+
+bool WriteFileTimeAt(int folder_fd, const std::string& name, FileTimeKind kind,
+                     const FileInstant& when) {
+  if (name.empty() || when.nanoseconds < 0 || when.nanoseconds > 999999999) return false;
+  if (kind != FileTimeKind::kCreated) return WriteTimes(folder_fd, name.c_str(), kind, when);
+  const auto ticks = FileTimeFromInstant(when);
+  if (!ticks) return false;
+  unsigned char bytes[8];
+  TicksToBytes(*ticks, bytes);
+  const std::string path = PathAt(folder_fd, name);
+  for (const char* attribute : kCreationAttributes) {
+    if (lsetxattr(path.c_str(), attribute, bytes, sizeof bytes, 0) == 0) return true;
+  }
+  return false;
+}
+
+bool WriteFolderTime(int folder_fd, FileTimeKind kind, const FileInstant& when) {
+  if (when.nanoseconds < 0 || when.nanoseconds > 999999999) return false;
+  if (kind != FileTimeKind::kCreated) return WriteTimes(folder_fd, nullptr, kind, when);
+  const auto ticks = FileTimeFromInstant(when);
+  if (!ticks) return false;
+  unsigned char bytes[8];
+  TicksToBytes(*ticks, bytes);
+  for (const char* attribute : kCreationAttributes) {
+    if (fsetxattr(folder_fd, attribute, bytes, sizeof bytes, 0) == 0) return true;
+  }
+  return false;
+}
+
+bool CanWriteCreated(int folder_fd) {
+  unsigned char bytes[8];
+  for (const char* attribute : kCreationAttributes) {
+    if (fgetxattr(folder_fd, attribute, bytes, sizeof bytes) ==
+        static_cast<ssize_t>(sizeof bytes)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool WriteFileTime(const std::string& path, FileTimeKind kind, const FileInstant& when) {
@@ -143,7 +215,7 @@ bool WriteFileTime(const std::string& path, FileTimeKind kind, const FileInstant
       auto ticks = FileTimeFromInstant(when);
       if (!ticks) return false;
       unsigned char bytes[8];
-      for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(*ticks >> (8 * i));
+      TicksToBytes(*ticks, bytes);
       for (const char* name : kCreationAttributes) {
         if (lsetxattr(target.c_str(), name, bytes, sizeof bytes, 0) == 0) return true;
       }

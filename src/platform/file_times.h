@@ -20,14 +20,21 @@ struct FileTimes {
 // Times of a file or folder, not following a symbolic link at the end of the path.
 std::optional<FileTimes> ReadFileTimes(const std::string& path);
 
-// The same for the entry `name` inside `folder` (ending with "/"), already open as `folder_fd`: no path
-// walk per file when a whole folder is read.
-std::optional<FileTimes> ReadFileTimesAt(int folder_fd, const std::string& folder,
-                                         const std::string& name);
+// The same for the entry `name` inside the folder open as `folder_fd`: no path walk per file,
+// and nothing of the folder's path is trusted again.
+std::optional<FileTimes> ReadFileTimesAt(int folder_fd, const std::string& name);
 
 // Writes one slot and leaves the other two as they are. Created goes through the file system's
 // creation-time attribute (NTFS, SMB/CIFS); where there is none the write fails. True when written.
 bool WriteFileTime(const std::string& path, FileTimeKind kind, const FileInstant& when);
+
+// The same for `name` in the folder open as `folder_fd` (not following a link at `name`).
+bool WriteFileTimeAt(int folder_fd, const std::string& name, FileTimeKind kind,
+                     const FileInstant& when);
+// The same for the open folder itself.
+bool WriteFolderTime(int folder_fd, FileTimeKind kind, const FileInstant& when);
+// Whether the file system of the open folder keeps a creation time that we can write.
+bool CanWriteCreated(int folder_fd);
 
 // Instant <-> Windows FILETIME (100 ns ticks since 1601-01-01 UTC), the value of the creation-time
 // attributes. Empty before 1601, past the signed 64-bit range or for a tick count of 0; sub-tick

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include "platform/paths.h"
@@ -32,11 +33,11 @@ bool LstatNoFollow(const std::string& path, struct stat* st) {
   return target.size() == path.size() || S_ISDIR(st->st_mode);
 }
 
-int RenameAt2NoReplace(const char* from, const char* to) {
+int RenameAt2NoReplace(int folder_fd, const char* from, const char* to) {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
-  return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+  return renameat2(folder_fd, from, folder_fd, to, RENAME_NOREPLACE);
 #elif defined(SYS_renameat2)
-  return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+  return static_cast<int>(syscall(SYS_renameat2, folder_fd, from, folder_fd, to, RENAME_NOREPLACE));
 #else
   errno = ENOSYS;
   return -1;
@@ -47,15 +48,24 @@ int RenameAt2NoReplace(const char* from, const char* to) {
 
 std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder, bool with_times) {
   if (folder.empty()) return std::nullopt;
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  DIR* dir = fdopendir(fd);
+  auto entries = ListFolderAt(fd, with_times);
+  close(fd);
+  return entries;
+}
+
+std::optional<std::vector<FolderEntry>> ListFolderAt(int folder_fd, bool with_times) {
+  // The listing runs on a duplicate, so that the caller's descriptor stays open.
+  const int listing = fcntl(folder_fd, F_DUPFD_CLOEXEC, 0);
+  if (listing < 0) return std::nullopt;
+  DIR* dir = fdopendir(listing);
   if (dir == nullptr) {
-    close(fd);
+    close(listing);
     return std::nullopt;
   }
+  rewinddir(dir);  // the duplicate shares the read position of the caller's descriptor
 
-  const std::string base = with_times ? WithTrailingSlash(folder) : std::string();
   std::vector<FolderEntry> entries;
   bool failed = false;
   for (;;) {
@@ -72,7 +82,7 @@ std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder, bo
     if (type == DT_UNKNOWN) {
       // Some file systems (XFS without ftype, some network and FUSE ones) do not fill d_type.
       struct stat st {};
-      if (fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (fstatat(folder_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
       if (S_ISREG(st.st_mode)) {
         type = DT_REG;
       } else if (S_ISDIR(st.st_mode)) {
@@ -81,12 +91,12 @@ std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder, bo
     }
     if (type == DT_REG || type == DT_DIR) {
       FolderEntry listed{std::string(name), type == DT_DIR, std::nullopt};
-      if (with_times) listed.times = ReadFileTimesAt(fd, base, listed.name);
+      if (with_times) listed.times = ReadFileTimesAt(folder_fd, listed.name);
       entries.push_back(std::move(listed));
     }
     // Symbolic links, devices, pipes and sockets are left out.
   }
-  closedir(dir);  // closes fd as well
+  closedir(dir);  // closes the duplicate
   if (failed) return std::nullopt;
   return entries;
 }
@@ -118,18 +128,99 @@ bool IsReadOnly(const std::string& path) {
 
 bool RenameNoReplace(const std::string& from, const std::string& to) {
   if (from.empty() || to.empty()) return false;
-  if (RenameAt2NoReplace(from.c_str(), to.c_str()) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;  // EEXIST: the target is there
+  return RenameNoReplaceAt(AT_FDCWD, from, to) == RenameResult::kRenamed;
+}
+
+RenameResult RenameNoReplaceAt(int folder_fd, const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty()) return RenameResult::kFailed;
+  if (RenameAt2NoReplace(folder_fd, from.c_str(), to.c_str()) == 0) return RenameResult::kRenamed;
+  if (errno == EEXIST) return RenameResult::kExists;
+  if (errno != EINVAL && errno != ENOSYS) return RenameResult::kFailed;
 
   // The file system does not know RENAME_NOREPLACE (NFS, older FUSE file systems): a hard link
   // is never made over an existing name. Files only; a folder cannot be linked.
   struct stat st {};
-  if (lstat(from.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  if (linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) != 0) return false;
-  if (unlink(from.c_str()) == 0) return true;
+  if (fstatat(folder_fd, from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) {
+    return RenameResult::kFailed;
+  }
+  if (linkat(folder_fd, from.c_str(), folder_fd, to.c_str(), 0) != 0) {
+    return errno == EEXIST ? RenameResult::kExists : RenameResult::kFailed;
+  }
+  if (unlinkat(folder_fd, from.c_str(), 0) == 0) return RenameResult::kRenamed;
   // Leave things as they were rather than with two names for the file.
-  unlink(to.c_str());
-  return false;
+  unlinkat(folder_fd, to.c_str(), 0);
+  return RenameResult::kFailed;
+}
+
+bool IsReadOnlyAt(int folder_fd, const std::string& name) {
+  struct stat st {};
+  return !name.empty() && fstatat(folder_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+         (st.st_mode & S_IWUSR) == 0;
+}
+
+namespace {
+
+std::mutex& WriteLimitMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::optional<unsigned long long>& WriteLimit() {
+  static std::optional<unsigned long long> limit;
+  return limit;
+}
+
+}  // namespace
+
+void LimitNewFileWritesForTests(std::optional<unsigned long long> bytes) {
+  std::lock_guard<std::mutex> lock(WriteLimitMutex());
+  WriteLimit() = bytes;
+}
+
+std::unique_ptr<NewFile> NewFile::Create(const std::string& path, unsigned mode, bool* exists) {
+  if (exists != nullptr) *exists = false;
+  if (path.empty()) return nullptr;
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      static_cast<mode_t>(mode));
+  if (fd < 0) {
+    if (exists != nullptr) *exists = errno == EEXIST;
+    return nullptr;
+  }
+  return std::unique_ptr<NewFile>(new NewFile(fd));
+}
+
+NewFile::~NewFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool NewFile::Write(std::string_view bytes) {
+  if (fd_ < 0 || !ok_) return ok_ = false;
+  size_t allowed = bytes.size();
+  {
+    std::lock_guard<std::mutex> lock(WriteLimitMutex());
+    if (WriteLimit()) {
+      const unsigned long long room = *WriteLimit() > written_ ? *WriteLimit() - written_ : 0;
+      if (room < allowed) allowed = static_cast<size_t>(room);
+    }
+  }
+  size_t done = 0;
+  while (done < allowed) {
+    const ssize_t put = write(fd_, bytes.data() + done, allowed - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) break;
+    done += static_cast<size_t>(put);
+  }
+  written_ += done;
+  if (done < bytes.size()) ok_ = false;
+  return ok_;
+}
+
+bool NewFile::Close() {
+  if (fd_ < 0) return false;
+  const bool closed = close(fd_) == 0;
+  fd_ = -1;
+  ok_ = ok_ && closed;
+  return ok_;
 }
 
 bool MakeFolders(const std::string& folder) {

@@ -24,6 +24,9 @@ struct FolderEntry {
 std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder,
                                                    bool with_times = false);
 
+// The same for a folder already open as `folder_fd` (which stays open).
+std::optional<std::vector<FolderEntry>> ListFolderAt(int folder_fd, bool with_times = false);
+
 bool IsFolder(const std::string& path);       // a folder, not through a symbolic link
 bool PathExists(const std::string& path);     // anything of that name, links included
 bool IsVolumeAvailable(const std::string& folder);  // statvfs answers for the folder
@@ -32,6 +35,38 @@ bool IsReadOnly(const std::string& path);
 
 // Renames without ever replacing: fails when `to` exists.
 bool RenameNoReplace(const std::string& from, const std::string& to);
+
+enum class RenameResult { kRenamed, kExists, kFailed };
+// The same for two names in the folder open as `folder_fd`; tells "the target exists" apart from
+// other failures.
+RenameResult RenameNoReplaceAt(int folder_fd, const std::string& from, const std::string& to);
+// The owner's write permission bit of `name` in the open folder is clear.
+bool IsReadOnlyAt(int folder_fd, const std::string& name);
+
+// A file created anew, never over an existing name or through a link, written with every write
+// checked: for logs, which must neither mix two runs nor lose lines silently.
+class NewFile {
+ public:
+  // Nothing when the file cannot be created; `exists` tells whether the name was taken.
+  static std::unique_ptr<NewFile> Create(const std::string& path, unsigned mode, bool* exists);
+  ~NewFile();
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  // False when not all bytes could be written (also after an earlier failure).
+  bool Write(std::string_view bytes);
+  // Closes the file; false when it or any write before failed.
+  bool Close();
+
+ private:
+  explicit NewFile(int fd) : fd_(fd) {}
+  int fd_;
+  bool ok_ = true;
+  unsigned long long written_ = 0;
+};
+
+// Tests: writes of a NewFile fail (no space) once it holds this many bytes; empty: never.
+void LimitNewFileWritesForTests(std::optional<unsigned long long> bytes);
 
 // Creates the folder and its parents; true when it exists afterwards.
 bool MakeFolders(const std::string& folder);

@@ -229,6 +229,18 @@ constexpr Entry kTexts[] = {
     {"TXT00403", "Geändert (alt)"},
     {"TXT00404", "Geändert (neu)"},
     {"TXT00405", "Datei"},
+    // Row text: the file's folder is no longer the folder the analysis listed.
+    {"TXT00410", "Ordner wurde seit der Analyse ersetzt (z. B. durch eine Verknüpfung), Datum nicht geschrieben"},
+    // Row text, followed by " " and the date the file system holds now.
+    {"TXT00411", "Datum vom Dateisystem nicht übernommen, gespeichert ist"},
+    // Log line of a rename, followed by " ", the old path, " -> " and the new path.
+    {"TXT00412", "Umbenannt:"},
+    // Row text in the info field, followed by " " and the name that could not be given.
+    {"TXT00413", "Umbenennen nicht möglich:"},
+    // Message, followed by " " and the log's path.
+    {"TXT00414", "Das Protokoll konnte nicht vollständig geschrieben werden:"},
+    // Status text of the analysis, followed by " " and a folder (and "(+N)" for more).
+    {"TXT00415", "Ordner konnte nicht gelesen werden:"},
 
     // --- Exports (, 5.1-5.3) ----------------------------------------------------------
     {"TXT00120", "Ergebnisliste exportieren"},
@@ -391,7 +403,8 @@ constexpr Entry kCliTexts[] = {
      "\r\n"
      "Escape oder Strg+C hält einen Lauf nach Rückfrage an.\r\n"
      "Rückgabewert: 0 fertig, 1 vom Benutzer abgebrochen, 2 fehlerhafte Angaben oder Ordner,\r\n"
-     "3 (correct) mindestens ein Datum konnte nicht geschrieben werden."},
+     "3 (correct) mindestens ein Datum konnte nicht geschrieben oder eine Datei nicht umbenannt werden,\r\n"
+     "4 (correct) das Protokoll konnte nicht (vollständig) geschrieben werden."},
     {"TXT00901", "Unbekannter Befehl"},
     {"TXT00902", "Diese Option verlangt einen Wert"},
     {"TXT00903", "Unbekannte Option"},
@@ -412,9 +425,12 @@ constexpr Entry kCliTexts[] = {
     {"TXT00919", "Der Pfad enthält einen Tabulator oder Zeilenumbruch; einen solchen Ordner kann die Ergebnisliste nicht aufnehmen"},
     {"TXT00913", "Die Einstellungsdatei konnte nicht geschrieben werden"},
     {"TXT00914", "Hilfe: kalvento-cli --help"},
+    {"TXT00915", "Das feste Datum braucht Tag, Monat und Jahr; ein Datum aus Nullen (00.00.0000) ist kein Datum"},
     {"TXT00920", "Protokoll"},
     {"TXT00921", "Geschriebene Daten"},
     {"TXT00922", "Nicht geschrieben"},
+    {"TXT00923", "Umbenannt"},
+    {"TXT00924", "Nicht umbenannt"},
     {"TXT00940", "Unbekannter Exporttyp (pdf, txt, csv oder xls)"},
     {"TXT00941", "--type und --yes gelten nur zusammen mit --export"},
     {"TXT00942", "--export gilt nur für analyse und correct"},

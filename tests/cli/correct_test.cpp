@@ -14,6 +14,7 @@
 #include "engine/result_list.h"
 #include "test_support.h"
 #include "texts/text_table.h"
+#include "texts/text_util.h"
 
 namespace kalvento {
 namespace {
@@ -188,6 +189,65 @@ TEST_F(CliCorrect, BadArgumentsAreRefusedWithExitStatusTwo) {
   for (const auto& arguments : bad) {
     const auto result = test::RunCli(arguments, home_.path());
     EXPECT_EQ(result.exit_code, 2) << arguments.back() << "\n" << result.err;
+  }
+}
+
+TEST_F(CliCorrect, ZeroFixedDatesAreRefused) {
+  for (const std::string zero : {"00.00.0000,00:00:00", "00.00.0000,10:12:33"}) {
+    const auto result =
+        Correct({"--no-created", "--modified", "FIXEDDATE", "--fixed-modified", zero});
+    EXPECT_EQ(result.exit_code, 2) << zero;
+    EXPECT_EQ(result.err, Text("TXT00915") + ": " + zero + "\n");
+  }
+}
+
+TEST_F(CliCorrect, ExitStatusTellsWhatCouldNotBeDone) {
+  const std::string long_stem(245, 'x');  // takes no date in front of it
+  struct Case {
+    std::string title;
+    std::string fixed_modified;
+    bool block_logs;  // a file stands where the log folder should be
+    bool rename;
+    int exit_code;
+    std::string err_line;
+  };
+  const std::vector<Case> cases = {
+      {"all done", "14.07.2019,18:03:55", false, false, 0, ""},
+      {"the date lands elsewhere", "29.03.2020,02:30:00", false, false, 3,
+       Text("TXT00921") + ": 0, " + Text("TXT00922") + ": 1"},
+      {"a rename cannot be done", "14.07.2019,18:03:55", false, true, 3,
+       Text("TXT00923") + ": 0, " + Text("TXT00924") + ": 1"},
+      {"the log cannot be written", "14.07.2019,18:03:55", true, false, 4,
+       Text("TXT00013") + ": " + Text("TXT00414") + " " + logs_},
+      {"the log counts first", "29.03.2020,02:30:00", true, false, 4, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    test::TempFolder home;
+    const std::string data = home.MakeFolder("data");
+    const std::string logs = home.path() + ".config/Kalvento/Logs";
+    if (c.block_logs) home.WriteFile(".config/Kalvento/Logs", "a file");
+    if (c.rename) {
+      home.WriteFile(".config/Kalvento/" + Text("Ini_File"),
+                     "RenameFormat=YYYYMMDD_\nRenameDate=modified\nRenameType=all\n");
+    }
+    const std::string file = home.WriteFile("data/" + long_stem + ".txt", "contents");
+    test::SetModifiedUnix(file, kOldUnix);
+    const auto result = test::RunCli(
+        {"correct", data, "--settings", home.path() + "settings.ini", "--log", "--no-created",
+         "--modified", "FIXEDDATE", "--fixed-modified", c.fixed_modified},
+        home.path());
+    EXPECT_EQ(result.exit_code, c.exit_code) << result.err;
+    std::string expected_line = c.err_line;
+    if (c.block_logs && !expected_line.empty())
+      expected_line = ReplaceAll(expected_line, logs_, logs + "/");
+    if (!expected_line.empty()) {
+      EXPECT_NE(result.err.find(expected_line), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(test::ReadFileBytes(file), "contents");
+    if (!c.rename && c.fixed_modified.starts_with("14")) {
+      EXPECT_EQ(test::ModifiedUnix(file), kFixedUnix);  // the run goes on without its log
+    }
   }
 }
 

@@ -103,23 +103,25 @@ TEST(MakeDateTest, LeapYearsFollowTheGregorianRule) {
   }
 }
 
-TEST_F(PinnedClock, AllZeroAsksForNow) {
+// A date made of zeros is no date: an empty or zeroed text must never become "now".
+TEST_F(PinnedClock, AllZeroIsNoDateAndNowHasItsOwnFunction) {
   PinToJanuary();
-  EXPECT_EQ(MakeDate(0, 0, 0, 0, 0, 0), kJanuaryNoon);
+  EXPECT_EQ(MakeDate(0, 0, 0, 0, 0, 0), 0);
+  EXPECT_EQ(NowDate(), kJanuaryNoon);
 }
 
 TEST_F(PinnedClock, NowIsRoundedToTheNearestSecondWithHalvesUp) {
   PinToJanuary(499999999);
-  EXPECT_EQ(MakeDate(0, 0, 0, 0, 0, 0), kJanuaryNoon);
+  EXPECT_EQ(NowDate(), kJanuaryNoon);
   PinToJanuary(500000000);
-  EXPECT_EQ(MakeDate(0, 0, 0, 0, 0, 0), kJanuaryNoon + 1);
+  EXPECT_EQ(NowDate(), kJanuaryNoon + 1);
   PinToJanuary(999000000);
-  EXPECT_EQ(MakeDate(0, 0, 0, 0, 0, 0), kJanuaryNoon + 1);
+  EXPECT_EQ(NowDate(), kJanuaryNoon + 1);
 }
 
 TEST(MakeDateTest, UnpinnedNowIsTheLocalClock) {
   const DateValue before = ToLocalFromUtc(time(nullptr) + dates_internal::kUnixEpochIn1601Seconds);
-  const DateValue now = MakeDate(0, 0, 0, 0, 0, 0);
+  const DateValue now = NowDate();
   const DateValue after =
       ToLocalFromUtc(time(nullptr) + dates_internal::kUnixEpochIn1601Seconds) + 1;
   EXPECT_GE(now, before);
@@ -298,12 +300,11 @@ TEST(ParseDateTest, ReadsFixedWidthFields) {
   }
 }
 
-// Every field read as 0 is the request for now (step 1 of MakeDate); the readers reject such
-// placeholders before they parse.
-TEST_F(PinnedClock, StrictTextOfZerosGivesNow) {
+// Every field read as 0 is no date, whatever the clock says.
+TEST_F(PinnedClock, TextOfZerosIsNoDate) {
   PinToJanuary();
-  EXPECT_EQ(ParseDate("%yyyy:%mm:%dd %hh:%ii:%ss", "0000:00:00 00:00:00"), kJanuaryNoon);
-  EXPECT_EQ(ParseDate("%yyyy%mm%dd%hh%ii%ss", ""), kJanuaryNoon);
+  EXPECT_EQ(ParseDate("%yyyy:%mm:%dd %hh:%ii:%ss", "0000:00:00 00:00:00"), 0);
+  EXPECT_EQ(ParseDate("%yyyy%mm%dd%hh%ii%ss", ""), 0);
 }
 
 TEST(ParseDateTest, ReadsWhatFormatDateWrites) {
@@ -416,10 +417,10 @@ TEST(ParseDateFlexibleTest, AssignsNumbersToTokens) {
   }
 }
 
-TEST_F(PinnedClock, FlexibleTextOfZerosGivesNow) {
+TEST_F(PinnedClock, FlexibleTextOfZerosIsNoDate) {
   PinToJanuary();
-  EXPECT_EQ(ParseDateFlexible("%dd.%mm.%yyyy", "00.00.0000", 23, false), kJanuaryNoon);
-  EXPECT_EQ(ParseDateFlexible("%hh:%ii:%ss", "0:0:0", 23, false), kJanuaryNoon);
+  EXPECT_EQ(ParseDateFlexible("%dd.%mm.%yyyy", "00.00.0000", 23, false), 0);
+  EXPECT_EQ(ParseDateFlexible("%hh:%ii:%ss", "0:0:0", 23, false), 0);
 }
 
 TEST(TwoDigitRuleTest, MapsYearsAroundThePivot) {

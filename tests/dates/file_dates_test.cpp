@@ -214,5 +214,37 @@ TEST(FileDatesTest, TimesBefore1601UtcAreNotWritten) {
   EXPECT_EQ(ModifiedOf(file).tv_sec, 1000000000);
 }
 
+// A write counts only when the date reads back; what the disk holds instead is told.
+TEST(WriteFileDateAtTest, TellsWrittenFromHeldOtherwise) {
+  test::TempFolder temp;
+  temp.WriteFile("a.txt", "a");
+  const int fd = open(temp.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  struct Case {
+    std::string title;
+    std::string name;
+    FileTimeKind kind;
+    DateValue value;
+    DateWrite expected;
+    DateValue held;
+  };
+  const std::vector<Case> cases = {
+      {"plain", "a.txt", FileTimeKind::kModified, MakeDate(2019, 7, 14, 18, 3, 55),
+       DateWrite::kWritten, MakeDate(2019, 7, 14, 18, 3, 55)},
+      {"spring-forward gap", "a.txt", FileTimeKind::kModified, MakeDate(2020, 3, 29, 2, 30, 0),
+       DateWrite::kHeldOtherwise, MakeDate(2020, 3, 29, 3, 30, 0)},
+      {"no such file", "missing.txt", FileTimeKind::kModified, MakeDate(2019, 7, 14, 18, 3, 55),
+       DateWrite::kNotWritten, 0},
+      {"no date", "a.txt", FileTimeKind::kModified, 0, DateWrite::kNotWritten, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    DateValue held = -5;
+    EXPECT_EQ(WriteFileDateAt(fd, c.name, c.kind, c.value, held), c.expected);
+    EXPECT_EQ(held, c.held);
+  }
+  close(fd);
+}
+
 }  // namespace
 }  // namespace kalvento

@@ -2,11 +2,16 @@
 
 #include "engine/correction.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/file_times.h"
 #include "platform/files.h"
+#include "platform/folder_walk.h"
 #include "recording_view.h"
 #include "test_support.h"
 #include "texts/text_table.h"
@@ -342,8 +348,12 @@ TEST_F(CorrectionTest, RenamesAfterTheDate) {
     Run(list);
     EXPECT_EQ(Names(photos), c.expected);
     EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"photos"});
-    // The list keeps showing the old name.
-    EXPECT_EQ(SplitRow(list.lines[3].text)[0], c.name);
+    // The row names the file as it is called now.
+    std::string now_called = c.name;
+    for (const std::string& name : c.expected) {
+      if (std::find(c.others.begin(), c.others.end(), name) == c.others.end()) now_called = name;
+    }
+    EXPECT_EQ(SplitRow(list.lines[3].text)[0], now_called);
     for (const std::string& name : c.expected) {
       if (std::find(c.others.begin(), c.others.end(), name) != c.others.end()) {
         EXPECT_EQ(test::ReadFileBytes(photos + name), "other") << name;
@@ -394,18 +404,20 @@ TEST(RenameOptionsTest, FormatBecomesADateMask) {
 
 // --- Folder dates ---------------------------------------------------------------------------
 
-TEST_F(CorrectionTest, OnlyModifiedTakesTheNewestCreationOfTheEntries) {
+// Here (as on ext4) a file's Created date is the time it arrived and cannot be written: it
+// must not make its folder look changed today.
+TEST_F(CorrectionTest, ACreatedDateThatCannotBeWrittenDoesNotDateTheFolder) {
   const std::string folder = temp_.MakeFolder("album");
   const std::string file = temp_.WriteFile("album/a.jpg", "x");
   test::SetModifiedUnix(file, 946684800);  // written long before it was created here
   test::SetModifiedUnix(folder, kOldUnix);
   const platform::FileTimes before = TimesOf(folder);
+  ASSERT_GT(TimesOf(file).created.seconds, kOldUnix);
   ResultList list = ListOf(folder, {});
   request_.folder_date_modified = true;
   Run(list);
   const platform::FileTimes after = TimesOf(folder);
-  EXPECT_EQ(after.modified, TimesOf(file).created);
-  EXPECT_GT(after.modified.seconds, kOldUnix);
+  EXPECT_EQ(after.modified.seconds, 946684800);
   EXPECT_EQ(after.created, before.created);
 }
 
@@ -494,6 +506,437 @@ TEST_F(CorrectionTest, ProgressIsShownAboveFiveHundredRows) {
     EXPECT_EQ(view.progress, expected) << count;
     EXPECT_EQ(view.polls, static_cast<int>(count));
   }
+}
+
+// --- The tree may change under a run -----------------------------------------------------------
+
+// A view that changes the disk when a given poll arrives: the poll after row i is poll i + 1, so
+// the change falls exactly between two rows.
+class ChangingView : public test::RecordingView {
+ public:
+  int change_at = 0;
+  std::function<void()> change;
+  bool PollEscapeKey() override {
+    if (++polls == change_at && change) change();
+    return false;
+  }
+};
+
+AnalysisRequest FixedModifiedAnalysis(const std::string& folder) {
+  AnalysisRequest analysis;
+  analysis.folder = folder;
+  analysis.settings.created.correct = false;
+  TargetSettings& modified = analysis.settings.modified;
+  const int fixed_index = SourceIndexOf(Target::kModified, "FIXEDDATE");
+  for (SourceEntry& entry : modified.sources) entry.enabled = false;
+  std::swap(*std::find_if(modified.sources.begin(), modified.sources.end(),
+                          [&](const SourceEntry& e) { return e.index == fixed_index; }),
+            modified.sources[0]);
+  modified.sources[0].enabled = true;
+  modified.fixed = CalendarRecord{2019, 7, 14, 18, 3, 55};
+  return analysis;
+}
+
+size_t RowIndex(const ResultList& list, const std::string& name) {
+  for (size_t i = 0; i < list.lines.size(); ++i) {
+    if (list.lines[i].text.starts_with(name + "\t")) return i;
+  }
+  ADD_FAILURE() << "no row " << name;
+  return 0;
+}
+
+void Move(const std::string& from, const std::string& to) {
+  ASSERT_EQ(std::rename(from.c_str(), to.c_str()), 0) << from;
+}
+void Link(const std::string& target, const std::string& at) {
+  ASSERT_EQ(symlink(target.c_str(), at.c_str()), 0) << at;
+}
+
+struct SwapCase {
+  std::string title;
+  std::string after_row;  // the change comes right after this row
+  std::function<void(const std::string& temp)> change;
+  std::vector<std::string> written;    // files (below the temp folder) with the new date
+  std::vector<std::string> untouched;  // files that keep the old date and name
+  bool rows_refused;                   // b1 and b2 say their folder was replaced
+};
+
+TEST_F(CorrectionTest, AFolderSwappedDuringTheRunIsNeverFollowedOutOfTheTree) {
+  const std::vector<std::string> outside = {"outside/b1.jpg", "outside/b2.jpg"};
+  const std::vector<SwapCase> cases = {
+      {"the folder becomes a link before its rows",
+       "a.jpg",
+       [](const std::string& t) {
+         Move(t + "root/sub", t + "root/sub.moved");
+         Link(t + "outside", t + "root/sub");
+       },
+       {},
+       {"root/sub.moved/b1.jpg", "root/sub.moved/b2.jpg"},
+       true},
+      {"the folder becomes another folder before its rows",
+       "a.jpg",
+       [](const std::string& t) {
+         Move(t + "root/sub", t + "root/sub.moved");
+         ASSERT_EQ(mkdir((t + "root/sub").c_str(), 0755), 0);
+         for (const char* name : {"b1.jpg", "b2.jpg"}) {
+           std::ofstream(t + "root/sub/" + name) << "planted";
+           test::SetModifiedUnix(t + "root/sub/" + name, kOldUnix);
+         }
+       },
+       {},
+       {"root/sub/b1.jpg", "root/sub/b2.jpg", "root/sub.moved/b1.jpg", "root/sub.moved/b2.jpg"},
+       true},
+      {"the folder becomes a link between its rows",
+       "b1.jpg",
+       [](const std::string& t) {
+         Move(t + "root/sub", t + "root/sub.moved");
+         Link(t + "outside", t + "root/sub");
+       },
+       {"root/sub.moved/20190714_b1.jpg", "root/sub.moved/20190714_b2.jpg"},
+       {},
+       false},
+      {"the root becomes a link",
+       "a.jpg",
+       [](const std::string& t) {
+         Move(t + "root", t + "root.moved");
+         Link(t + "outside", t + "root");
+       },
+       {"root.moved/sub/20190714_b1.jpg", "root.moved/sub/20190714_b2.jpg"},
+       {},
+       false},
+  };
+  for (const SwapCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    test::TempFolder temp;
+    const std::string t = temp.path();
+    const std::string root = temp.MakeFolder("root");
+    for (const std::string name :
+         {"root/a.jpg", "root/sub/b1.jpg", "root/sub/b2.jpg", "outside/b1.jpg", "outside/b2.jpg"}) {
+      test::SetModifiedUnix(temp.WriteFile(name, name), kOldUnix);
+    }
+    test::SetModifiedUnix(t + "outside", kOldUnix);
+    temp_.WriteFile("program/" + Text("Ini_File"),
+                    "RenameFormat=YYYYMMDD_\nRenameDate=modified\nRenameType=all\n");
+    AnalysisRequest analysis = FixedModifiedAnalysis(root);
+    ResultList list;
+    test::RecordingView analysis_view;
+    ASSERT_EQ(RunAnalysis(analysis, list, analysis_view), AnalysisOutcome::kCompleted);
+    ASSERT_EQ(list.folder_ids.size(), 2u);
+
+    ChangingView view;
+    view.change_at = static_cast<int>(RowIndex(list, c.after_row)) + 1;
+    view.change = [&] { c.change(t); };
+    request_.create_log = true;
+    request_.folder_date_modified = true;
+    const CorrectionOutcome outcome = RunCorrection(request_, list, view);
+
+    for (const std::string& name : outside) {
+      EXPECT_EQ(test::ModifiedUnix(t + name), kOldUnix) << name;
+    }
+    EXPECT_EQ(test::EntryNames(t + "outside"), (std::vector<std::string>{"b1.jpg", "b2.jpg"}));
+    EXPECT_EQ(test::ModifiedUnix(t + "outside"), kOldUnix);
+    for (const std::string& name : c.written) {
+      EXPECT_EQ(test::ModifiedUnix(t + name), kNewModifiedUnix) << name;
+    }
+    for (const std::string& name : c.untouched) {
+      EXPECT_EQ(test::ModifiedUnix(t + name), kOldUnix) << name;
+    }
+    const std::string refused = "!! " + Text("TXT00410");
+    for (const std::string name : {"b1.jpg", "b2.jpg"}) {
+      const std::string shown = c.rows_refused ? name : "20190714_" + name;
+      const auto fields = SplitRow(list.lines[RowIndex(list, shown)].text);
+      EXPECT_EQ(fields[4], c.rows_refused ? refused : "<- " + Text("GAD00316")) << name;
+      // Nor is a file renamed there: the row says so.
+      const std::string not_renamed = "!! " + Text("TXT00413") + " 20010101_" + name;
+      EXPECT_EQ(fields[6].ends_with(not_renamed), c.rows_refused) << fields[6];
+    }
+    EXPECT_EQ(outcome.writes_failed, c.rows_refused ? 2 : 0);
+    EXPECT_EQ(outcome.renames_failed, c.rows_refused ? 2 : 0);
+    // The log names only files that were written.
+    const std::string log = test::ReadFileBytes(outcome.log_path);
+    EXPECT_EQ(log.find("outside"), std::string::npos);
+    EXPECT_EQ(log.find(root + "sub/b1.jpg") != std::string::npos, !c.rows_refused) << log;
+  }
+}
+
+// --- Dates the file system does not keep as proposed ---------------------------------------------
+
+TEST_F(CorrectionTest, OnlyADateThatReadsBackAsProposedCountsAsWritten) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"plain.jpg", "2019.07.14 18:03:55"},
+      {"spring_forward_gap.jpg", "2020.03.29 02:30:00"},  // no such local time in Berlin
+      {"before_1901.jpg", "1890.06.15 12:00:00"},         // ext4 clamps to 1901-12-13
+      {"year_9999.jpg", "9999.12.31 00:00:00"},           // ext4 clamps to 2446
+  };
+  std::vector<ResultLine> rows;
+  for (const auto& [name, proposal] : cases) {
+    Photo(name);
+    rows.push_back({Row(name, kOldDate, "", kOldDate, proposal), 1});
+  }
+  ResultList list = ListOf(photos_, rows);
+  request_.create_log = true;
+  const CorrectionOutcome outcome = Run(list);
+
+  const std::string log = test::ReadFileBytes(outcome.log_path);
+  int64_t written = 0;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const auto& [name, proposal] = cases[i];
+    SCOPED_TRACE(name);
+    FileDates on_disk;
+    ASSERT_TRUE(ReadFileDates(photos_ + name, on_disk));
+    const std::string held = FormatDate(kDisplayMask, on_disk.modified);
+    const auto fields = SplitRow(list.lines[3 + i].text);
+    EXPECT_EQ(fields[3], held);  // the row shows what the disk holds
+    if (held == proposal) {
+      ++written;
+      EXPECT_EQ(fields[4], "<- " + Text("GAD00316"));
+    } else {
+      EXPECT_EQ(fields[4], "!! " + Text("TXT00411") + " " + held);
+    }
+    // The log records the date on disk, so that an undo restores the old one.
+    const std::string line = std::string(kOldDate) + "\t" + kOldDate + "\t" + kOldDate + "\t" +
+                             held + "\t" + photos_ + name + "\r\n";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    if (held != proposal) {
+      EXPECT_EQ(log.find(proposal), std::string::npos) << log;
+    }
+  }
+  // The gap moves the clock on: 02:30 lands as 03:30 whatever the file system.
+  EXPECT_EQ(SplitRow(list.lines[4].text)[3], "2020.03.29 03:30:00");
+  EXPECT_EQ(outcome.dates_written, written);
+  EXPECT_EQ(outcome.writes_failed, static_cast<int64_t>(cases.size()) - written);
+}
+
+// --- The log -------------------------------------------------------------------------------------
+
+TEST_F(CorrectionTest, EachRunGetsALogOfItsOwnEvenWithinOneSecond) {
+  const std::string base = kRunLogName;
+  const std::string second = "2024-03-09_14-05-31_2.txt";
+  const std::string third = "2024-03-09_14-05-31_3.txt";
+  const std::string outside = temp_.WriteFile("outside.txt", "not a log");
+  struct LogCase {
+    std::string title;
+    std::function<void(const std::string& logs)> before;
+    std::vector<std::string> names;  // the logs of two runs
+  };
+  const std::vector<LogCase> cases = {
+      {"free", [](const std::string&) {}, {base, second}},
+      {"a file of that name",
+       [&](const std::string& logs) { std::ofstream(logs + base) << "older log"; },
+       {second, third}},
+      {"a link of that name",
+       [&](const std::string& logs) { Link(outside, logs + base); },
+       {second, third}},
+  };
+  for (const LogCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    test::TempFolder logs;
+    request_.folders.log = logs.path();
+    c.before(logs.path());
+    Photo("a.jpg");
+    std::vector<std::string> contents;
+    for (const std::string& expected : c.names) {
+      ResultList list = ListOf(photos_, {{Row("a.jpg", kOldDate, "", kOldDate, kNewModified), 1}});
+      request_.create_log = true;
+      const CorrectionOutcome outcome = Run(list);
+      EXPECT_EQ(outcome.last_log, expected);
+      EXPECT_EQ(outcome.log_path, logs.path() + expected);
+      EXPECT_FALSE(outcome.log_failed);
+      contents.push_back(test::ReadFileBytes(logs.path() + expected));
+      test::SetModifiedUnix(photos_ + "a.jpg", kOldUnix);
+    }
+    // Both logs are whole: each holds its own line of a.jpg once.
+    for (const std::string& log : contents) {
+      EXPECT_TRUE(log.starts_with(LogStart())) << log;
+      EXPECT_EQ(log.find(photos_ + "a.jpg"), log.rfind(photos_ + "a.jpg"));
+    }
+    EXPECT_EQ(test::ReadFileBytes(outside), "not a log");
+    if (c.title == "a file of that name") {
+      EXPECT_EQ(test::ReadFileBytes(logs.path() + base), "older log");
+    }
+  }
+}
+
+TEST_F(CorrectionTest, ALogThatCannotBeWrittenInFullIsReported) {
+  const std::string header = LogStart();
+  struct FailCase {
+    std::string title;
+    std::optional<unsigned long long> limit;
+    bool log_folder_missing;
+    bool failed;
+  };
+  const std::vector<FailCase> cases = {
+      {"written in full", std::nullopt, false, false},
+      {"nothing fits", 0, false, true},
+      {"the header fits, the lines do not", header.size(), false, true},
+      {"all but the last line fits", header.size() + 100, false, true},
+      {"no log folder", std::nullopt, true, true},
+  };
+  for (const FailCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    test::TempFolder logs;
+    request_.folders.log = c.log_folder_missing ? logs.path() + "missing/" : logs.path();
+    Photo("a.jpg");
+    ResultList list = ListOf(photos_, {{Row("a.jpg", kOldDate, "", kOldDate, kNewModified), 1}});
+    request_.create_log = true;
+    test::RecordingView view;
+    platform::LimitNewFileWritesForTests(c.limit);
+    const CorrectionOutcome outcome = RunCorrection(request_, list, view);
+    platform::LimitNewFileWritesForTests(std::nullopt);
+
+    EXPECT_EQ(test::ModifiedUnix(photos_ + "a.jpg"), kNewModifiedUnix);  // the run goes on
+    EXPECT_EQ(outcome.log_failed, c.failed);
+    EXPECT_EQ(outcome.last_log, kRunLogName);
+    if (c.failed) {
+      ASSERT_EQ(view.messages.size(), 1u);
+      EXPECT_EQ(view.messages[0].text, Text("TXT00414") + " " + request_.folders.log + kRunLogName);
+    } else {
+      EXPECT_TRUE(view.messages.empty());
+    }
+    if (c.limit) {
+      EXPECT_EQ(test::ReadFileBytes(outcome.log_path).size(), *c.limit);
+    }
+  }
+}
+
+// --- Renames are shown, logged and reported ---------------------------------------------------
+
+TEST_F(CorrectionTest, ARenameIsLoggedOnALineOfItsOwn) {
+  Photo("IMG_0001.jpg");
+  temp_.WriteFile("program/" + Text("Ini_File"), kTaken);
+  ResultList list = ListOf(
+      photos_, {{Row("IMG_0001.jpg", "2019.07.14 18:03:55", "", kOldDate, kNewModified), 1}});
+  request_.create_log = true;
+  const CorrectionOutcome outcome = Run(list);
+  EXPECT_EQ(outcome.renames_done, 1);
+  EXPECT_EQ(SplitRow(list.lines[3].text)[0], "20190714_IMG_0001.jpg");
+  const std::string date_line = std::string("2019.07.14 18:03:55\t2019.07.14 18:03:55\t") +
+                                kOldDate + "\t" + kNewModified + "\t" + photos_ + "IMG_0001.jpg";
+  const std::string rename_line =
+      Text("TXT00412") + " " + photos_ + "IMG_0001.jpg -> " + photos_ + "20190714_IMG_0001.jpg";
+  EXPECT_EQ(test::ReadFileBytes(outcome.log_path),
+            LogStart() + date_line + "\r\n" + rename_line + "\r\n" + LogEnd());
+}
+
+TEST_F(CorrectionTest, ARenameThatCannotBeDoneIsShownAndCounted) {
+  const std::string long_stem(245, 'x');  // fits, but not with the date in front
+  struct FailedRename {
+    std::string title;
+    std::string name;
+    int taken;  // numbered names already there: the plain one and " (2)" to " (taken)"
+    std::string wanted;
+  };
+  const std::vector<FailedRename> cases = {
+      {"every number taken", "IMG_0001.jpg", 999, "20190714_IMG_0001.jpg"},
+      {"a name too long for the file system", long_stem + ".jpg", 0,
+       "20190714_" + long_stem + ".jpg"},
+  };
+  for (const FailedRename& c : cases) {
+    SCOPED_TRACE(c.title);
+    test::TempFolder folder;
+    const std::string photos = folder.MakeFolder("photos");
+    folder.WriteFile("photos/" + c.name, "the file");
+    for (int n = 1; n <= c.taken; ++n) {
+      const std::string stem = c.wanted.substr(0, c.wanted.size() - 4);
+      folder.WriteFile("photos/" + (n == 1 ? stem : stem + " (" + std::to_string(n) + ")") + ".jpg",
+                       "other");
+    }
+    temp_.WriteFile("program/" + Text("Ini_File"), kTaken);
+    ResultList list =
+        ListOf(photos, {{Row(c.name, "2019.07.14 18:03:55", "", kOldDate, kNewModified), 1}});
+    request_.current_folder = photos;
+    const CorrectionOutcome outcome = Run(list);
+    EXPECT_EQ(outcome.renames_failed, 1);
+    EXPECT_EQ(outcome.renames_done, 0);
+    EXPECT_EQ(test::ReadFileBytes(photos + c.name), "the file");
+    EXPECT_EQ(test::EntryNames(photos).size(), static_cast<size_t>(c.taken) + 1);
+    const auto fields = SplitRow(list.lines[3].text);
+    EXPECT_EQ(fields[0], c.name);
+    EXPECT_EQ(fields[5], "info c !! " + Text("TXT00413") + " " + c.wanted);
+    EXPECT_EQ(fields[4], "<- " + Text("GAD00316"));  // the date itself was written
+  }
+}
+
+// --- Zero dates and unreadable folders in the analysis -----------------------------------------
+
+TEST(FixedDateTest, AZeroDateIsNoDate) {
+  const std::vector<std::pair<std::optional<CalendarRecord>, DateValue>> cases = {
+      {std::nullopt, 0},
+      {CalendarRecord{0, 0, 0, 0, 0, 0}, 0},
+      {CalendarRecord{0, 0, 0, 10, 12, 33}, 0},
+      {CalendarRecord{2019, 7, 14, 18, 3, 55}, MakeDate(2019, 7, 14, 18, 3, 55)},
+      {CalendarRecord{2019, 2, 30, 0, 0, 0}, 0},
+  };
+  for (const auto& [fixed, expected] : cases) {
+    TargetSettings settings;
+    settings.fixed = fixed;
+    EXPECT_EQ(settings.FixedDate(), expected);
+  }
+}
+
+TEST_F(CorrectionTest, AZeroFixedDateFromTheSettingsProposesNothing) {
+  Photo("a.jpg");
+  for (const CalendarRecord& zero :
+       {CalendarRecord{0, 0, 0, 0, 0, 0}, CalendarRecord{0, 0, 0, 10, 12, 33}}) {
+    AnalysisRequest analysis = FixedModifiedAnalysis(photos_);
+    analysis.settings.modified.fixed = zero;
+    ResultList list;
+    test::RecordingView view;
+    ASSERT_EQ(RunAnalysis(analysis, list, view), AnalysisOutcome::kCompleted);
+    EXPECT_EQ(SplitRow(list.lines[3].text)[4], Text("GAD00321"));
+  }
+}
+
+TEST_F(CorrectionTest, AFolderThatCannotBeReadIsNamedAndTheRunGoesOn) {
+  const std::string root = temp_.MakeFolder("tree");
+  temp_.WriteFile("tree/locked/hidden.jpg", "x");
+  temp_.WriteFile("tree/open/seen.jpg", "x");
+  AnalysisRequest analysis = FixedModifiedAnalysis(root);
+  ResultList list;
+  test::RecordingView view;
+  platform::FailFolderOpenForTests("locked");
+  const AnalysisOutcome outcome = RunAnalysis(analysis, list, view);
+  platform::FailFolderOpenForTests("");
+  ASSERT_EQ(outcome, AnalysisOutcome::kCompleted);
+  EXPECT_EQ(list.unreadable_folders, std::vector<std::string>{root + "locked/"});
+  EXPECT_EQ(view.status_text, "  " + Text("TXT00415") + " " + root + "locked/");
+  RowIndex(list, "seen.jpg");
+  for (const ResultLine& line : list.lines) EXPECT_FALSE(line.text.starts_with("hidden.jpg"));
+}
+
+// A folder deeper than any path the kernel takes is read and corrected through descriptors.
+TEST_F(CorrectionTest, FoldersBelowThePathLimitAreReadAndCorrected) {
+  const std::string root = temp_.MakeFolder("deep");
+  const std::string level(200, 'd');
+  int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  std::string deep = root;
+  for (int i = 0; i < 25; ++i) {
+    ASSERT_EQ(mkdirat(fd, level.c_str(), 0755), 0);
+    const int child = openat(fd, level.c_str(), O_RDONLY | O_DIRECTORY);
+    close(fd);
+    fd = child;
+    ASSERT_GE(fd, 0);
+    deep += level + "/";
+  }
+  const int file = openat(fd, "deep.jpg", O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(file, 0);
+  close(file);
+  ASSERT_GT(deep.size(), static_cast<size_t>(PATH_MAX));
+
+  AnalysisRequest analysis = FixedModifiedAnalysis(root);
+  ResultList list;
+  test::RecordingView view;
+  ASSERT_EQ(RunAnalysis(analysis, list, view), AnalysisOutcome::kCompleted);
+  EXPECT_TRUE(list.unreadable_folders.empty());
+  const size_t row = RowIndex(list, "deep.jpg");
+  const CorrectionOutcome outcome = Run(list);
+  EXPECT_EQ(outcome.dates_written, 1);
+  EXPECT_EQ(SplitRow(list.lines[row].text)[4], "<- " + Text("GAD00316"));
+  struct stat st {};
+  ASSERT_EQ(fstatat(fd, "deep.jpg", &st, 0), 0);
+  EXPECT_EQ(st.st_mtime, kNewModifiedUnix);
+  close(fd);
 }
 
 }  // namespace
