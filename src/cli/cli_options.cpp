@@ -202,7 +202,7 @@ std::string ApplyOverrides(const std::vector<Override>& overrides, CorrectionSet
       const auto fixed = ParseFixedDate(item.value);
       if (!fixed) return Refusal("TXT00909", item.value);
       // Zero fields would be taken for "now" or for a day in 1601: refused, not guessed.
-      if (fixed->year == 0) return Refusal("TXT00915", item.value);
+      if (fixed->year == 0) return Refusal("TXT00925", item.value);
       target.fixed = fixed;
     }
   }

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace kalvento {
 namespace {
@@ -425,12 +426,12 @@ constexpr Entry kCliTexts[] = {
     {"TXT00919", "Der Pfad enthält einen Tabulator oder Zeilenumbruch; einen solchen Ordner kann die Ergebnisliste nicht aufnehmen"},
     {"TXT00913", "Die Einstellungsdatei konnte nicht geschrieben werden"},
     {"TXT00914", "Hilfe: kalvento-cli --help"},
-    {"TXT00915", "Das feste Datum braucht Tag, Monat und Jahr; ein Datum aus Nullen (00.00.0000) ist kein Datum"},
     {"TXT00920", "Protokoll"},
     {"TXT00921", "Geschriebene Daten"},
     {"TXT00922", "Nicht geschrieben"},
     {"TXT00923", "Umbenannt"},
     {"TXT00924", "Nicht umbenannt"},
+    {"TXT00925", "Das feste Datum braucht Tag, Monat und Jahr; ein Datum aus Nullen (00.00.0000) ist kein Datum"},
     {"TXT00940", "Unbekannter Exporttyp (pdf, txt, csv oder xls)"},
     {"TXT00941", "--type und --yes gelten nur zusammen mit --export"},
     {"TXT00942", "--export gilt nur für analyse und correct"},
@@ -511,6 +512,20 @@ const std::string& EmptyText() {
 void FillTextTable() {
   // Builds the table if it is not built yet; a second call finds it built and changes nothing.
   (void)TheTable();
+}
+
+std::vector<std::string_view> DuplicateTextKeys() {
+  std::unordered_map<std::string_view, int> seen;
+  std::vector<std::string_view> duplicates;
+  auto count = [&](const auto& entries) {
+    for (const Entry& e : entries) {
+      if (++seen[e.key] == 2) duplicates.push_back(e.key);
+    }
+  };
+  count(kConfigValues);
+  count(kTexts);
+  count(kCliTexts);
+  return duplicates;
 }
 
 const std::string& Text(std::string_view key) {

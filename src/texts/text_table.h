@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kalvento {
 
@@ -11,5 +12,8 @@ void FillTextTable();
 
 // The text under `key`, or the empty text for a key that is not in the table.
 const std::string& Text(std::string_view key);
+
+// Keys that stand more than once in the built-in lists: only the first would ever be seen.
+std::vector<std::string_view> DuplicateTextKeys();
 
 }  // namespace kalvento

@@ -197,7 +197,7 @@ TEST_F(CliCorrect, ZeroFixedDatesAreRefused) {
     const auto result =
         Correct({"--no-created", "--modified", "FIXEDDATE", "--fixed-modified", zero});
     EXPECT_EQ(result.exit_code, 2) << zero;
-    EXPECT_EQ(result.err, Text("TXT00915") + ": " + zero + "\n");
+    EXPECT_EQ(result.err, Text("TXT00925") + ": " + zero + "\n");
   }
 }
 

@@ -362,3 +362,13 @@ TEST(TextTable, ConcurrentReadersSeeTheSameTexts) {
 
 }  // namespace
 }  // namespace kalvento
+
+namespace kalvento {
+namespace {
+
+TEST(TextTable, EveryKeyStandsOnce) {
+  for (std::string_view key : DuplicateTextKeys()) ADD_FAILURE() << "twice: " << key;
+}
+
+}  // namespace
+}  // namespace kalvento
