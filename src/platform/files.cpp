@@ -352,8 +352,10 @@ bool ReplacingFile::Open(const std::string& path, const Options& options) {
 
   struct stat old {};
   const bool replaces = lstat(target_.c_str(), &old) == 0;
-  if (replaces && S_ISDIR(old.st_mode)) {
-    errno = EISDIR;
+  // Only a file (or, when not followed, a link) is replaced: renaming over a device such as
+  // /dev/null or over a pipe would put a file in its place.
+  if (replaces && !S_ISREG(old.st_mode) && !(S_ISLNK(old.st_mode) && !options.follow_link)) {
+    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
     return false;
   }
   const bool keeps_mode = options.mode < 0 && replaces && S_ISREG(old.st_mode);

@@ -76,7 +76,8 @@ class ReplacingFile {
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-  // Creates the temporary file; false when it cannot be created (folder missing, no right).
+  // Creates the temporary file; false when it cannot be created (folder missing, no right) or
+  // the target is no file (a folder, a device, a pipe).
   bool Open(const std::string& path) { return Open(path, Options()); }
   bool Open(const std::string& path, const Options& options);
   bool IsOpen() const { return fd_ >= 0; }

@@ -161,6 +161,11 @@ TEST(ReplacingFileTest, ALinkIsFollowedToItsTargetAndStaysALink) {
   EXPECT_FALSE(into_folder.Open(folder.path() + "real"));
   EXPECT_FALSE(into_folder.Open(folder.path() + "real/"));
   EXPECT_FALSE(into_folder.Open(folder.path() + "missing/x"));
+  ReplacingFile device;
+  EXPECT_FALSE(device.Open("/dev/null"));
+  const std::string fifo = folder.path() + "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(device.Open(fifo));
 
   // Told not to follow, the link itself is replaced.
   ASSERT_TRUE(WriteWholeFile(first, "plain", 0644));
