@@ -295,9 +295,15 @@ SourceList DecodeSourceList(std::string_view text) {
 }
 
 std::string EncodeFixedDate(const CalendarRecord& record) {
-  return TwoDigits(record.day) + "." + TwoDigits(record.month) + "." + std::to_string(record.year) +
-         "," + TwoDigits(record.hour) + ":" + TwoDigits(record.minute) + ":" +
-         TwoDigits(record.second);
+  // The year fills its four places (the reader takes it by position): year 201 is "0201".
+  const std::string year_digits = std::to_string(record.year < 0 ? -record.year : record.year);
+  const size_t places = record.year < 0 ? 3 : 4;
+  std::string year = year_digits.size() < places
+                         ? std::string(places - year_digits.size(), '0') + year_digits
+                         : year_digits;
+  if (record.year < 0) year.insert(0, "-");
+  return TwoDigits(record.day) + "." + TwoDigits(record.month) + "." + year + "," +
+         TwoDigits(record.hour) + ":" + TwoDigits(record.minute) + ":" + TwoDigits(record.second);
 }
 
 CalendarRecord DecodeFixedDate(std::string_view text) {

@@ -1,6 +1,7 @@
 #include "engine/settings_file.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,39 +64,15 @@ TEST(SettingsFile, WritesBomEmptyLineAndKeysInOrder) {
     ASSERT_EQ(line.back(), '\r') << line;
     keys.push_back(line.substr(0, line.find(" = ")));
   }
-  const std::vector<std::string> expected = {"DirLevels",
-                                             "Rekursiv",
-                                             "LastDirectory",
-                                             "SortAddress",
-                                             "CorrectCreated",
-                                             "CreatedListEntries",
-                                             "SetFolderDateCreated",
-                                             "DateFormatCreated",
-                                             "ShiftCreated",
-                                             "ShiftCreatedHours",
-                                             "ShiftCreatedMinutes",
-                                             "ShiftCreatedSeconds",
-                                             "ShiftCreatedSign",
-                                             "DateCreatedFixed",
-                                             "CorrectModified",
-                                             "ModifiedListEntries",
-                                             "SetFolderDateModified",
-                                             "DateFormatModified",
-                                             "ShiftModified",
-                                             "ShiftModifiedHours",
-                                             "ShiftModifiedMinutes",
-                                             "ShiftModifiedSeconds",
-                                             "ShiftModifiedSign",
-                                             "DateModifiedFixed",
-                                             "ExportDateiName",
-                                             "ExportDateiTyp",
-                                             "CreateLog",
-                                             "LastLog",
-                                             "MainWindowState",
-                                             "MainWindowPosX",
-                                             "MainWindowPosY",
-                                             "MainWindowWidth",
-                                             "MainWindowHeight"};
+  const std::vector<std::string> expected = {
+      "DirLevels", "Rekursiv", "LastDirectory", "SortAddress", "CorrectCreated",
+      "CreatedListEntries", "SetFolderDateCreated", "DateFormatCreated", "ShiftCreated",
+      "ShiftCreatedHours", "ShiftCreatedMinutes", "ShiftCreatedSeconds", "ShiftCreatedSign",
+      "DateCreatedFixed", "CorrectModified", "ModifiedListEntries", "SetFolderDateModified",
+      "DateFormatModified", "ShiftModified", "ShiftModifiedHours", "ShiftModifiedMinutes",
+      "ShiftModifiedSeconds", "ShiftModifiedSign", "DateModifiedFixed", "ExportDateiName",
+      "ExportDateiTyp", "CreateLog", "LastLog", "MainWindowState", "MainWindowPosX",
+      "MainWindowPosY", "MainWindowWidth", "MainWindowHeight"};
   EXPECT_EQ(keys, expected);
   EXPECT_NE(text.find("\r\nDirLevels = 3\r\n"), std::string::npos);
   EXPECT_NE(text.find("CreatedListEntries = 7,1;1,1;2,1;3,1;4,0;5,0;6,0;0,1;8,0;9,0;10,0;\r\n"),
@@ -126,8 +103,8 @@ TEST(SettingsFile, MissingFileGivesFirstStartDefaults) {
 }
 
 TEST(SettingsFile, TenEntryListGainsFixedDateUnchecked) {
-  for (const char* old_list :
-       {"0,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0", "0,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;;"}) {
+  for (const char* old_list : {"0,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0",
+                               "0,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;;"}) {
     const SourceList list = DecodeSourceList(old_list);
     EXPECT_EQ(list, DefaultSourceList()) << old_list;
     EXPECT_EQ(list[10].index, 10);
@@ -140,10 +117,9 @@ TEST(SettingsFile, TenEntryListGainsFixedDateUnchecked) {
 }
 
 TEST(SettingsFile, MalformedListsFallBackToTheDefault) {
-  for (const char* bad :
-       {"", "garbage", "0,1;1,1;2,1", "0,1;0,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;10,0;",
-        "0,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;11,0;10,0",
-        "-1,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;10,0"}) {
+  for (const char* bad : {"", "garbage", "0,1;1,1;2,1", "0,1;0,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;10,0;",
+                          "0,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;11,0;10,0",
+                          "-1,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;10,0"}) {
     EXPECT_EQ(DecodeSourceList(bad), DefaultSourceList()) << bad;
   }
   // Only "1" enables.
@@ -171,8 +147,7 @@ TEST(SettingsFile, ReadsLooselyWrittenFiles) {
   ASSERT_TRUE(settings.correction.modified.fixed.has_value());
   EXPECT_EQ(settings.correction.modified.fixed->day, 3);
 
-  const StoredSettings utf8 =
-      ParseSettings("\xEF\xBB\xBF\r\nLastDirectory = /home/j\xC3\xB6rg/\r\n", "/d/");
+  const StoredSettings utf8 = ParseSettings("\xEF\xBB\xBF\r\nLastDirectory = /home/j\xC3\xB6rg/\r\n", "/d/");
   EXPECT_EQ(utf8.last_directory, "/home/j\xC3\xB6rg/");
 }
 
@@ -304,6 +279,15 @@ TEST(SettingsFile, SavingWritesThroughALinkAndKeepsTheMode) {
   EXPECT_NE(test::ReadFileBytes(target).find("Custom = 1\r\n"), std::string::npos);
   EXPECT_EQ(test::EntryNames(folder.path() + "dotfiles/"),
             std::vector<std::string>{"Kalvento.ini"});
+}
+
+TEST(SettingsFile, AFixedDateComesBackFromItsPositionsWhateverTheYear) {
+  for (const CalendarRecord& record :
+       {CalendarRecord{2017, 12, 3, 9, 10, 55}, CalendarRecord{201, 1, 2, 3, 4, 5},
+        CalendarRecord{7, 1, 2, 3, 4, 5}, CalendarRecord{-5, 1, 2, 3, 4, 5}}) {
+    EXPECT_EQ(DecodeFixedDate(EncodeFixedDate(record)), record) << EncodeFixedDate(record);
+  }
+  EXPECT_EQ(EncodeFixedDate({201, 12, 3, 9, 10, 55}), "03.12.0201,09:10:55");
 }
 
 TEST(SettingsFile, GarbageValuesReadAsZeroOrDefaults) {
