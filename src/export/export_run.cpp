@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "texts/text_table.h"
 
 namespace kalvento::export_run {
@@ -79,7 +80,10 @@ bool IsFolderTarget(const std::string& path) {
   const size_t slash = path.rfind('/');
   const std::string_view name =
       std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
-  return name == "." || name == ".." || platform::IsFolder(path);
+  if (name == "." || name == ".." || platform::IsFolder(path)) return true;
+  // A link to a folder names a folder too.
+  const std::string resolved = platform::ResolvedPath(path);
+  return !resolved.empty() && platform::IsFolder(resolved);
 }
 
 int ListColumnCount(const ResultList& list) {

@@ -91,13 +91,15 @@ TEST(FailedExportTest, AFolderIsNoExportFile) {
   for (ExportType type : kTypes) {
     test::TempFolder folder;
     const std::string sub = folder.MakeFolder("ex");
+    const std::string link = sub + "to-ex";
+    ASSERT_EQ(symlink(sub.c_str(), link.c_str()), 0);
     for (const std::string& path :
-         {sub, folder.path() + "ex", sub + ".", sub + "..", folder.path() + "missing/"}) {
+         {sub, folder.path() + "ex", sub + ".", sub + "..", link, folder.path() + "missing/"}) {
       SCOPED_TRACE(std::to_string(type) + " " + path);
       test::RecordingView view;
       EXPECT_EQ(Export(type, path, view), ExportOutcome::kNotWritten);
       EXPECT_TRUE(view.questions.empty());
-      EXPECT_TRUE(test::EntryNames(sub).empty());
+      EXPECT_EQ(test::EntryNames(sub), std::vector<std::string>{"to-ex"});
       EXPECT_EQ(test::EntryNames(folder.path()), std::vector<std::string>{"ex"});
     }
   }
