@@ -135,7 +135,8 @@ TEST_F(CliAnalyse, SettingsShowsAndSavesTheOverrides) {
 TEST_F(CliAnalyse, AnExportToAFolderIsRefusedAndWritesNothing) {
   home_.WriteFile("data/photo.txt");
   const std::string target = home_.MakeFolder("ex");
-  for (const std::string& path : {target, home_.path() + "ex", target + ".", home_.path() + "new/"}) {
+  for (const std::string& path :
+       {target, home_.path() + "ex", target + ".", home_.path() + "new/"}) {
     SCOPED_TRACE(path);
     const auto result = Cli({"analyse", data_, "--export", path, "--type", "txt"});
     EXPECT_EQ(result.exit_code, 2);

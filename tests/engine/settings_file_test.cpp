@@ -1,7 +1,6 @@
 #include "engine/settings_file.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
