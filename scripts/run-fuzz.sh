@@ -12,6 +12,22 @@ cmake --build "$build_dir" --target fuzzers -j "${JOBS:-$(nproc)}"
 # Whole stacks for every allocation, so a leak inside a library (suppressed by name) is told from
 # one of ours even where the library keeps no frame pointers.
 export ASAN_OPTIONS="fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# GLib's slice allocator would keep a lost GObject reachable and out of the leak check's sight.
+export G_SLICE=always-malloc
+
+# The longest input of each target: a little past the most bytes its reader takes, so the cut at
+# the bound is fuzzed too. Targets not named here read small heads or lines.
+max_len_of() {
+  case $1 in
+    heic | avchd) echo $((1048576 + 4096)) ;;              # 1 MiB heads
+    msg_utf16) echo $((196608 + 4096)) ;;                  # the .msg scan
+    eml | ole_summary) echo $((4 * 1048576 + 4096)) ;;     # message text, summary stream
+    xmp) echo $((16 * 1048576 + 4096)) ;;                  # sidecar files
+    core_xml | meta_xml) echo $((64 * 1048576 + 4096)) ;;  # ZIP members
+    msg_compound) echo $((16 * 1048576)) ;;                # compound files (streams up to 512 MiB are not fuzzable)
+    *) echo 65536 ;;
+  esac
+}
 status=0
 for program in "$build_dir"/bin/fuzz_*; do
   [ -x "$program" ] || continue
@@ -19,8 +35,9 @@ for program in "$build_dir"/bin/fuzz_*; do
   work=$(mktemp -d)
   seeds=()
   [ -d "$root/tests/fuzz/corpus/$name" ] && seeds=("$root/tests/fuzz/corpus/$name")
-  echo "fuzz $name: ${seconds} s"
-  if ! (cd "$work" && "$program" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+  max_len=$(max_len_of "$name")
+  echo "fuzz $name: ${seconds} s, inputs up to $max_len bytes"
+  if ! (cd "$work" && "$program" -max_total_time="$seconds" -max_len="$max_len" -rss_limit_mb=2048 \
         "$work" "${seeds[@]}" >"$work/log" 2>&1); then
     tail -40 "$work/log"
     echo "fuzz $name: FAILED" >&2

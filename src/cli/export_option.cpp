@@ -1,12 +1,12 @@
 #include "cli/export_option.h"
 
-#include "cli/cli_common.h"
-
 #include <unistd.h>
 
 #include <cstdio>
 
+#include "cli/cli_common.h"
 #include "cli/terminal_view.h"
+#include "export/export_run.h"
 #include "export/export_type.h"
 #include "platform/paths.h"
 #include "texts/text_table.h"
@@ -23,7 +23,6 @@ constexpr TypeName kTypeNames[] = {{"pdf", kExportPdf},
                                    {"txt", kExportTextTab},
                                    {"csv", kExportTextSemicolon},
                                    {"xls", kExportSpreadsheet}};
-
 
 // The terminal, except that the replace question is answered by --yes, and without a terminal
 // by No: a script never replaces a file it was not told to.
@@ -62,6 +61,8 @@ std::string TakeExportOptions(std::vector<std::string>& arguments, ExportChoice&
       const std::string& value = arguments[++i];
       if (argument == "--export") {
         if (value.empty()) return Text("TXT00902") + ": " + argument;
+        // A folder would make a hidden ".txt" inside it; say so instead.
+        if (export_run::IsFolderTarget(value)) return Text("TXT00948") + ": " + value;
         choice.file = value;
         export_given = true;
         continue;
@@ -90,7 +91,7 @@ std::string TakeExportOptions(std::vector<std::string>& arguments, ExportChoice&
 int ExportAfterRun(const ExportChoice& choice, const ResultList& list,
                    const std::string& current_folder, StoredSettings& stored) {
   if (choice.file.empty()) return kExitDone;
-  const int type = choice.type >= 0 ? choice.type
+  const int type = choice.type >= 0                   ? choice.type
                    : IsExportType(stored.export_type) ? stored.export_type
                                                       : kExportPdf;
   const std::string given = platform::IsLocalAbsolutePath(choice.file)

@@ -28,14 +28,20 @@ struct StoredSettings {
 // What a first start has: `documents_folder` gives the default export file name.
 StoredSettings DefaultSettings(const std::string& documents_folder);
 
-// Reads the file's text (UTF-8 with byte-order mark, else Latin-1) over the defaults. A missing or
-// unreadable file gives the defaults; values that are not numbers read as 0.
+// Reads the file's text (UTF-8 with byte-order mark or when valid UTF-8, else Latin-1) over the
+// defaults. A missing or unreadable file gives the defaults; values that are not numbers read as
+// 0; a depth limit above the widest one reads as the widest.
 StoredSettings ParseSettings(std::string_view file_bytes, const std::string& documents_folder);
 StoredSettings LoadSettings(const std::string& path, const std::string& documents_folder);
 
 // The file's bytes: byte-order mark, empty line, "key = value" CR LF in the fixed key order.
-std::string SerializeSettings(const StoredSettings& settings);
-// Writes to a temporary name beside the file and renames it into place; false when that fails.
+// Given the bytes of the file it replaces, that file's lines stay, in their order: our keys get
+// their new values in place, unknown keys, sections and other lines are kept, and keys the file
+// lacked go before its first section. A value holding a tab, CR or LF is never written (the old
+// line of its key stays).
+std::string SerializeSettings(const StoredSettings& settings, std::string_view existing_bytes = {});
+// Writes to a temporary name beside the file (beside a link's target, for a link) and renames it
+// into place, keeping the file's mode; false when that fails.
 bool SaveSettings(const std::string& path, const StoredSettings& settings);
 
 // The source-list text "i,e;" x 11, and its reading with the upgrade of ten-entry lists. A text

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "texts/text_table.h"
 
 namespace kalvento::export_run {
@@ -52,29 +53,37 @@ std::string_view FieldReader::Next() {
 }
 
 bool OutputFile::Open(const std::string& path) {
-  Close();
-  failed_ = false;
-  file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) return false;
+  file_.Abandon();
   buffer_.clear();
+  if (!file_.Open(path)) return false;
   buffer_.reserve(kFlushSize + kFlushSize / 4);
   return true;
 }
 
 void OutputFile::Flush() {
-  if (file_ == nullptr || buffer_.empty()) return;
-  if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
+  if (buffer_.empty()) return;
+  file_.Write(buffer_);  // a failure stays with the file and fails Close
   buffer_.clear();
 }
 
 bool OutputFile::Close() {
-  if (file_ == nullptr) return !failed_;
+  if (!file_.IsOpen()) return false;
   Flush();
-  if (std::fclose(file_) != 0) failed_ = true;
-  file_ = nullptr;
+  const bool written = file_.Commit();
   buffer_.clear();
   buffer_.shrink_to_fit();
-  return !failed_;
+  return written;
+}
+
+bool IsFolderTarget(const std::string& path) {
+  if (path.empty() || path.back() == '/') return true;
+  const size_t slash = path.rfind('/');
+  const std::string_view name =
+      std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+  if (name == "." || name == ".." || platform::IsFolder(path)) return true;
+  // A link to a folder names a folder too.
+  const std::string resolved = platform::ResolvedPath(path);
+  return !resolved.empty() && platform::IsFolder(resolved);
 }
 
 int ListColumnCount(const ResultList& list) {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "engine/result_list.h"
 #include "engine/run_view.h"
+#include "platform/files.h"
 
 // What the three exports share: the replace question, the progress rule, the stop question and
 // the walk over a row's fields.
@@ -52,33 +52,38 @@ class FieldReader {
   bool done_ = false;
 };
 
-// A file written through one large buffer, so that a million rows cost few system calls.
+// A file written through one large buffer, so that a million rows cost few system calls. It
+// replaces the file of that name only once it is complete: a failed export leaves the old one.
 class OutputFile {
  public:
   OutputFile() = default;
-  ~OutputFile() { Close(); }
+  ~OutputFile() { file_.Abandon(); }
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Creates the file, replacing an existing one; false when it cannot be created.
+  // Starts the file (beside the one it will replace); false when it cannot be created.
   bool Open(const std::string& path);
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return file_.IsOpen(); }
   // The buffer to append to; Flush hands it to the file once it is large.
   std::string& Buffer() { return buffer_; }
   void FlushIfLarge() {
     if (buffer_.size() >= kFlushSize) Flush();
   }
-  // Writes what is left and closes; false when any write failed.
+  // Writes what is left and puts the file in place; false, with the old file kept, when any
+  // write failed.
   bool Close();
 
  private:
   static constexpr size_t kFlushSize = size_t{1} << 20;
   void Flush();
 
-  std::FILE* file_ = nullptr;
+  platform::ReplacingFile file_;
   std::string buffer_;
-  bool failed_ = false;
 };
+
+// The path names no file an export could write: it ends with "/", its name is "." or "..", or
+// it is a folder.
+bool IsFolderTarget(const std::string& path);
 
 // Number of list columns; 0 before the first analysis run built the column map.
 int ListColumnCount(const ResultList& list);

@@ -114,6 +114,7 @@ PageFormat PageFormatFor(double width_mm) {
 
 ExportOutcome ExportPdfReport(const ResultList& list, const PdfReportRequest& request,
                               RunView& view) {
+  if (export_run::IsFolderTarget(request.path)) return ExportOutcome::kNotWritten;
   if (!export_run::ConfirmReplace(request.path, view)) return ExportOutcome::kDeclined;
   view.SetWaitCursor(true);
   const size_t count = list.lines.size();

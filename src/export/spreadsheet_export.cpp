@@ -31,12 +31,11 @@ void WriteStyles(SpreadsheetWriter& writer, int column_count) {
   writer.StyleAlignment("Left", "Center");
   writer.StyleNumberFormat("@");
   writer.EndStyle();
-  for (const Plain& style : {Plain{"mySubTitle", "#000000", "1", "Left", "@"},
-                             Plain{"mySubTotal", "#808080", "0", "Left", "@"},
-                             Plain{"myTotal", "#808080", "1", "Left", "@"},
-                             Plain{"myTextRight", "", "", "Right", "@"},
-                             Plain{"myLink", "#0000FF", "0", "", ""},
-                             Plain{"myLinkBold", "#0000FF", "1", "", ""}}) {
+  for (const Plain& style :
+       {Plain{"mySubTitle", "#000000", "1", "Left", "@"},
+        Plain{"mySubTotal", "#808080", "0", "Left", "@"},
+        Plain{"myTotal", "#808080", "1", "Left", "@"}, Plain{"myTextRight", "", "", "Right", "@"},
+        Plain{"myLink", "#0000FF", "0", "", ""}, Plain{"myLinkBold", "#0000FF", "1", "", ""}}) {
     writer.BeginStyle(style.id, "", "");
     if (!style.font_color.empty()) writer.StyleFont("", "", style.font_color, style.bold);
     if (!style.horizontal.empty()) writer.StyleAlignment(style.horizontal, "Automatic");
@@ -90,7 +89,8 @@ class RowWriter {
       writer_.BeginRow("", "");
       FieldReader fields(row);
       for (int number = 1; number <= kColumnCount; ++number) {
-        const std::string_view field = TrimFieldBlanks(fields.Next());
+        // A name keeps its blanks: they are part of it. Names are String cells, never formulas.
+        const std::string_view field = number == 1 ? fields.Next() : TrimFieldBlanks(fields.Next());
         const std::string_view style = kColumnStyles[number - 1];
         const DateValue date = IsDateColumn(number) ? ParseDate(kDisplayMask, field) : 0;
         if (date > 0) {
@@ -119,6 +119,7 @@ class RowWriter {
 }  // namespace
 
 ExportOutcome ExportSpreadsheet(const ResultList& list, const std::string& path, RunView& view) {
+  if (export_run::IsFolderTarget(path)) return ExportOutcome::kNotWritten;
   if (!export_run::ConfirmReplace(path, view)) return ExportOutcome::kDeclined;
   SpreadsheetWriter writer;
   if (!writer.OpenWorkbook(path)) return ExportOutcome::kNotWritten;

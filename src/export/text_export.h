@@ -10,8 +10,11 @@
 namespace kalvento {
 
 // Every row of the list as one line of the file `path` (UTF-8, CR LF): the row's fields with
-// their blanks trimmed, joined by the first character of `separator` (a blank when it is empty),
-// written as they are, without quotes. An existing file is replaced only after the question.
+// their blanks trimmed (a file's name keeps its own), joined by the first character of
+// `separator` (a blank when it is empty). A field holding the separator, a quote or a line break
+// is quoted as RFC 4180 says; one starting with "=", "+", "-" or "@" is quoted with an apostrophe
+// in front, so that spreadsheet programs never run it as a formula. An existing file is replaced
+// only after the question, and only by a complete file.
 ExportOutcome ExportText(const ResultList& list, const std::string& path,
                          std::string_view separator, RunView& view);
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <memory>
 
+// fontconfig has no frame pointers: its suppression needs whole stacks.
+#define KALVENTO_LEAK_CHECK_FULL_STACKS 1
 #include "platform/leak_check.h"
 #include "texts/text_util.h"
 
@@ -12,7 +14,7 @@ namespace kalvento::pdf {
 namespace {
 
 constexpr std::array<std::string_view, 2> kMonospacedFallbacks = {"DejaVu Sans Mono",
-                                                                   "Liberation Mono"};
+                                                                  "Liberation Mono"};
 
 struct PatternDeleter {
   void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/files.h"
 #include "texts/text_util.h"
 
 namespace kalvento::pdf {
@@ -49,8 +50,8 @@ bool IsLandscape(std::string_view orientation) {
 }
 
 bool IsOrientation(std::string_view orientation) {
-  return !orientation.empty() && (IsLandscape(orientation) || orientation[0] == 'P' ||
-                                  orientation[0] == 'p');
+  return !orientation.empty() &&
+         (IsLandscape(orientation) || orientation[0] == 'P' || orientation[0] == 'p');
 }
 
 float Channel(int value) { return static_cast<float>(std::clamp(value, 0, 255)) / 255.0f; }
@@ -97,7 +98,8 @@ void PdfWriter::Discard() {
   page_state_ = {};
 }
 
-PdfWriter::PageSize PdfWriter::SizeFor(std::string_view orientation, std::string_view format) const {
+PdfWriter::PageSize PdfWriter::SizeFor(std::string_view orientation,
+                                       std::string_view format) const {
   PageSize size = default_size_;
   if (!format.empty()) {
     const size_t comma = format.find(',');
@@ -164,8 +166,8 @@ bool PdfWriter::Create(std::string_view orientation, std::string_view unit,
 
 bool PdfWriter::AddPage(std::string_view orientation, std::string_view format) {
   if (!Usable()) return false;
-  const std::string_view chosen = orientation.empty() ? std::string_view(default_orientation_)
-                                                      : orientation;
+  const std::string_view chosen =
+      orientation.empty() ? std::string_view(default_orientation_) : orientation;
   if (!IsOrientation(chosen)) return false;
   const PageSize size = SizeFor(chosen, format);
   if (size.width_pt <= 0) return false;
@@ -204,8 +206,9 @@ bool PdfWriter::SetFont(std::string_view family, std::string_view style, double 
 bool PdfWriter::LoadFont() {
   auto known = font_files_.find({font_family_, bold_});
   if (known == font_files_.end()) {
-    known = font_files_.emplace(std::make_pair(font_family_, bold_),
-                                ChooseFontFile(font_family_, bold_)).first;
+    known = font_files_
+                .emplace(std::make_pair(font_family_, bold_), ChooseFontFile(font_family_, bold_))
+                .first;
   }
   const FontFile& file = known->second;
   if (file.path.empty()) return false;
@@ -213,10 +216,10 @@ bool PdfWriter::LoadFont() {
   const auto key = std::make_pair(file.path, file.index);
   if (doc_->fonts.count(key) == 0) {
     const bool collection = file.path.ends_with(".ttc") || file.path.ends_with(".TTC");
-    const char* name =
-        collection ? HPDF_LoadTTFontFromFile2(doc_->pdf, file.path.c_str(),
-                                              static_cast<HPDF_UINT>(file.index), HPDF_TRUE)
-                   : HPDF_LoadTTFontFromFile(doc_->pdf, file.path.c_str(), HPDF_TRUE);
+    const char* name = collection
+                           ? HPDF_LoadTTFontFromFile2(doc_->pdf, file.path.c_str(),
+                                                      static_cast<HPDF_UINT>(file.index), HPDF_TRUE)
+                           : HPDF_LoadTTFontFromFile(doc_->pdf, file.path.c_str(), HPDF_TRUE);
     if (name == nullptr) return false;
     HPDF_Font font = HPDF_GetFont(doc_->pdf, name, "UTF-8");
     if (font == nullptr || !Usable()) return false;
@@ -253,8 +256,9 @@ const std::string& PdfWriter::Showable(std::string_view text) {
 double PdfWriter::TextWidth(const std::string& showable) const {
   if (!font_chosen_ || showable.empty()) return 0;
   const HPDF_Font font = static_cast<HPDF_Font>(font_handle_);
-  const HPDF_TextWidth width = HPDF_Font_TextWidth(
-      font, reinterpret_cast<const HPDF_BYTE*>(showable.data()), static_cast<HPDF_UINT>(showable.size()));
+  const HPDF_TextWidth width =
+      HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(showable.data()),
+                          static_cast<HPDF_UINT>(showable.size()));
   return static_cast<double>(width.width) * font_size_ / 1000.0 / k_;
 }
 
@@ -346,8 +350,8 @@ void PdfWriter::UseFont() {
   page_state_.font_set = true;
 }
 
-void PdfWriter::DrawCell(double width, double height, int border, std::string_view align,
-                         bool fill, const std::string& showable) {
+void PdfWriter::DrawCell(double width, double height, int border, std::string_view align, bool fill,
+                         const std::string& showable) {
   HPDF_Page page = doc_->page;
   const double page_height = current_size_.height_pt;
   const auto px = [&](double x) { return static_cast<HPDF_REAL>(x * k_); };
@@ -472,15 +476,19 @@ bool PdfWriter::Save(const std::string& path) {
   ApplyOpenAction();
   if (!Usable()) return false;
   // A complete file replaces the old one in one step; a failed save leaves the old one.
-  const std::string temporary = path + ".kalvento-" + std::to_string(getpid());
-  const HPDF_STATUS status = HPDF_SaveToFile(doc_->pdf, temporary.c_str());
+  platform::ReplacingFile file;
+  if (!file.Open(path)) {
+    error_ = "the file could not be created";
+    return false;
+  }
+  const HPDF_STATUS status = HPDF_SaveToFile(doc_->pdf, file.NameForLibraries().c_str());
   bool saved = status == HPDF_OK && !broken_;
-  if (saved && std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error_ = "the file could not be replaced";
+  if (saved && !file.Commit()) {
+    error_ = "the file could not be written";
     saved = false;
   }
   if (!saved) {
-    std::remove(temporary.c_str());
+    file.Abandon();
     // A file that could not be written leaves the document as it was: it may be saved again.
     HPDF_ResetError(doc_->pdf);
     broken_ = false;

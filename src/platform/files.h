@@ -13,7 +13,7 @@ namespace kalvento::platform {
 
 struct FolderEntry {
   std::string name;
-  bool is_folder = false;  // otherwise a regular file
+  bool is_folder = false;          // otherwise a regular file
   std::optional<FileTimes> times;  // when asked for; empty when unreadable
 };
 
@@ -27,8 +27,8 @@ std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder,
 // The same for a folder already open as `folder_fd` (which stays open).
 std::optional<std::vector<FolderEntry>> ListFolderAt(int folder_fd, bool with_times = false);
 
-bool IsFolder(const std::string& path);       // a folder, not through a symbolic link
-bool PathExists(const std::string& path);     // anything of that name, links included
+bool IsFolder(const std::string& path);             // a folder, not through a symbolic link
+bool PathExists(const std::string& path);           // anything of that name, links included
 bool IsVolumeAvailable(const std::string& folder);  // statvfs answers for the folder
 // The owner's write permission bit is clear (what "chmod a-w" sets).
 bool IsReadOnly(const std::string& path);
@@ -86,8 +86,60 @@ bool RemoveFolderTree(const std::string& folder);
 // contents; links are removed, never followed.
 bool EmptyFolderAt(int folder_fd);
 // Writes `bytes` to a new file `path` with the given permission bits, replacing what was there
-// (also a read-only file). Written to a temporary name first, so a failure leaves the old file.
+// (also a read-only file, and a link itself rather than its target). Written through a
+// ReplacingFile, so a failure leaves the old file.
 bool WriteWholeFile(const std::string& path, std::string_view bytes, unsigned mode);
+
+// A file that takes the place of `path` only when it is complete: written to a temporary file of
+// a fresh name in the target's folder (created exclusively), flushed to disk and renamed over the
+// target by Commit. Until then, and whenever anything fails, the old file stays as it was; an
+// uncommitted temporary file is removed. The bytes go to the file as they are written (callers
+// buffer), so a file of any size costs no memory here.
+class ReplacingFile {
+ public:
+  struct Options {
+    // A link at `path` is followed (also through further links) and its target replaced; the
+    // link stays. Without, the link itself is replaced.
+    bool follow_link = true;
+    // The permission bits; -1 keeps those of the file replaced, and a new file gets 0666 less
+    // the umask, as any newly created file.
+    int mode = -1;
+  };
+
+  ReplacingFile() = default;
+  ~ReplacingFile() { Abandon(); }
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  // Creates the temporary file; false when it cannot be created (folder missing, no right) or
+  // the target is no file (a folder, a device, a pipe).
+  bool Open(const std::string& path) { return Open(path, Options()); }
+  bool Open(const std::string& path, const Options& options);
+  bool IsOpen() const { return fd_ >= 0; }
+  // Appends; false once any write failed (a full disk), and Commit then fails too.
+  bool Write(std::string_view bytes);
+  // A name under which a library that writes files by name reaches the temporary file (it
+  // opens the same file again, whatever happens to the folder meanwhile).
+  std::string NameForLibraries() const;
+  // Flushes, closes and renames the temporary file over the target; false, with the target
+  // untouched and the temporary file gone, when anything failed.
+  bool Commit();
+  // Removes the temporary file; the target stays as it was.
+  void Abandon();
+  // The file that Commit replaces (the target of a followed link).
+  const std::string& target() const { return target_; }
+
+ private:
+  int fd_ = -1;
+  std::string target_;
+  std::string temporary_;
+  long long written_ = 0;
+  bool failed_ = false;
+};
+
+// For tests: after `bytes` more bytes, writes of a ReplacingFile fail as on a full disk (ENOSPC),
+// also bytes that a library wrote by name (counted at Commit). A negative value switches it off.
+void FailFileWritesAfterForTesting(long long bytes);
 
 // A file opened read-only and reachable, while this object lives, under a plain ASCII name: for
 // libraries that turn names into bytes through the locale and so could miss or mistake a name

@@ -90,33 +90,50 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const ProcessOptions& options)
     return nullptr;
   }
   posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (options.pipe_input) posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-  if (options.pipe_output) posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-  if (options.discard_errors) {
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (posix_spawn_file_actions_init(&actions) != 0) {
+    CloseBoth(input);
+    CloseBoth(output);
+    return nullptr;
   }
-  if (!options.working_folder.empty()) {
-    posix_spawn_file_actions_addchdir_np(&actions, options.working_folder.c_str());
+  // Every step must take: a child started without its pipes, its quiet stderr or its folder
+  // would talk to our terminal or work in the wrong place.
+  bool prepared = true;
+  if (options.pipe_input) {
+    prepared = posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO) == 0;
+  }
+  if (prepared && options.pipe_output) {
+    prepared = posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO) == 0;
+  }
+  if (prepared && options.discard_errors) {
+    prepared =
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0) == 0;
+  }
+  if (prepared && !options.working_folder.empty()) {
+    prepared = posix_spawn_file_actions_addchdir_np(&actions, options.working_folder.c_str()) == 0;
   }
   // Its own process group, so ending it also ends what it started (a script's children would
   // otherwise keep its output open) and a Ctrl-C at our terminal reaches only us.
   posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
+  const bool attributes_made = posix_spawnattr_init(&attributes) == 0;
+  prepared = prepared && attributes_made &&
+             posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP) == 0 &&
+             posix_spawnattr_setpgroup(&attributes, 0) == 0;
   std::vector<std::string> argv = options.argv;
   std::vector<std::string> environment = ChildEnvironment(options.environment);
   std::vector<char*> argv_pointers = Pointers(argv);
   std::vector<char*> environment_pointers = Pointers(environment);
   pid_t pid = 0;
   const bool search = options.argv[0].find('/') == std::string::npos;
-  const int error = search ? posix_spawnp(&pid, argv_pointers[0], &actions, &attributes,
-                                          argv_pointers.data(), environment_pointers.data())
-                           : posix_spawn(&pid, argv_pointers[0], &actions, &attributes,
-                                         argv_pointers.data(), environment_pointers.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  int error = EINVAL;
+  if (prepared) {
+    error = search ? posix_spawnp(&pid, argv_pointers[0], &actions, &attributes,
+                                  argv_pointers.data(), environment_pointers.data())
+                   : posix_spawn(&pid, argv_pointers[0], &actions, &attributes,
+                                 argv_pointers.data(), environment_pointers.data());
+  }
+  // Destroying an object that init made cannot fail (EINVAL is only for one it did not make).
+  (void)posix_spawn_file_actions_destroy(&actions);
+  if (attributes_made) (void)posix_spawnattr_destroy(&attributes);
   if (input[0] >= 0) close(input[0]);
   if (output[1] >= 0) close(output[1]);
   if (error != 0) {

@@ -11,8 +11,6 @@
 namespace kalvento {
 namespace {
 
-constexpr std::string_view kEscapedCharacters = ".-+$^(){}[";
-
 constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kExpressionTokens = {{
     {"YYYY", "\\d{4}"},
     {"YY", "\\d{2}"},
@@ -36,13 +34,32 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kMaskToke
     {"DD", "%dd"},
 }};
 
+bool IsAsciiAlphanumeric(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Left to right, the first token of the list that starts at a position wins (so "YYYY" before
+// "YY" and "MMM" before "MM", as replacing each token in turn would give); every other
+// character stands for itself: ASCII punctuation, blanks and control characters are escaped,
+// which PCRE2 reads as the character itself.
 std::string BuildExpression(std::string_view pattern) {
-  std::string expression(pattern);
-  for (char c : kEscapedCharacters) {
-    expression = ReplaceAll(std::move(expression), std::string(1, c), std::string("\\") + c);
-  }
-  for (const auto& [token, piece] : kExpressionTokens) {
-    expression = ReplaceAll(std::move(expression), token, piece);
+  std::string expression;
+  expression.reserve(pattern.size() * 2);
+  size_t pos = 0;
+  while (pos < pattern.size()) {
+    bool replaced = false;
+    for (const auto& [token, piece] : kExpressionTokens) {
+      if (pattern.compare(pos, token.size(), token) == 0) {
+        expression.append(piece);
+        pos += token.size();
+        replaced = true;
+        break;
+      }
+    }
+    if (replaced) continue;
+    const char c = pattern[pos++];
+    if (static_cast<unsigned char>(c) < 0x80 && !IsAsciiAlphanumeric(c)) expression.push_back('\\');
+    expression.push_back(c);
   }
   return expression;
 }

@@ -440,6 +440,7 @@ constexpr Entry kCliTexts[] = {
     {"TXT00945", "Die vorhandene Datei wurde nicht ersetzt"},
     {"TXT00946", "Die Datei ist vorhanden; ohne Terminal wird sie nur mit --yes ersetzt"},
     {"TXT00947", "Die Exportdatei konnte nicht geschrieben werden"},
+    {"TXT00948", "Das Exportziel ist ein Ordner; bitte einen Dateinamen angeben"},
 };
 
 constexpr std::size_t kConfigCount = std::size(kConfigValues);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -222,6 +223,32 @@ TEST_F(CliAnalyse, SettingsShowsAndSavesTheOverrides) {
   // The saved file is what the next call starts from.
   const auto again = Cli({"settings"});
   EXPECT_NE(again.out.find("DirLevels = 4\n"), std::string::npos);
+}
+
+TEST_F(CliAnalyse, AnExportToAFolderIsRefusedAndWritesNothing) {
+  home_.WriteFile("data/photo.txt");
+  const std::string target = home_.MakeFolder("ex");
+  for (const std::string& path :
+       {target, home_.path() + "ex", target + ".", home_.path() + "new/"}) {
+    SCOPED_TRACE(path);
+    const auto result = Cli({"analyse", data_, "--export", path, "--type", "txt"});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_NE(result.err.find(Text("TXT00948")), std::string::npos) << result.err;
+    EXPECT_TRUE(test::EntryNames(target).empty());
+    EXPECT_FALSE(test::PathExistsForTest(home_.path() + "new"));
+  }
+}
+
+TEST_F(CliAnalyse, ASavedDepthLimitOfADeepStartFolderReloadsAsALimit) {
+  // The run raises the limit to the start folder's depth, which here is above 20.
+  std::string deep = "data/";
+  for (int level = 0; level < 22; ++level) deep += "d" + std::to_string(level) + "/";
+  const std::string start = home_.MakeFolder(deep);
+  ASSERT_GT(std::count(start.begin(), start.end(), '/'), 20);
+  const auto run = Cli({"analyse", start, "--depth", "3", "--save"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const auto again = Cli({"settings"});
+  EXPECT_NE(again.out.find("DirLevels = 20\n"), std::string::npos) << again.out;
 }
 
 TEST_F(CliAnalyse, HelpNamesTheCommands) {

@@ -1,10 +1,14 @@
 #include "engine/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "platform/files.h"
 #include "test_support.h"
 #include "texts/text_table.h"
 
@@ -146,6 +150,145 @@ TEST(SettingsFile, ReadsLooselyWrittenFiles) {
   EXPECT_EQ(utf8.last_directory, "/home/j\xC3\xB6rg/");
 }
 
+TEST(SettingsFile, TextWithoutByteOrderMarkIsUtf8WhenItIsValidUtf8ElseLatin1) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"LastDirectory = /tmp/B\xC3\xBC"
+       "cher\r\n",
+       "/tmp/B\xC3\xBC"
+       "cher"},  // UTF-8
+      {"LastDirectory = /tmp/B\xFC"
+       "cher\r\n",
+       "/tmp/B\xC3\xBC"
+       "cher"},                                                                    // Latin-1
+      {"LastDirectory = /tmp/\xC3\xBC\xFC\r\n", "/tmp/\xC3\x83\xC2\xBC\xC3\xBC"},  // mixed: Latin-1
+      {"LastDirectory = /tmp/plain\r\n", "/tmp/plain"},
+  };
+  for (const auto& [bytes, expected] : cases) {
+    EXPECT_EQ(ParseSettings(bytes, "/d/").last_directory, expected) << bytes;
+  }
+}
+
+TEST(SettingsFile, ADepthLimitReloadsAsALimitNoWiderThanTheSavedOne) {
+  // The analysis raises the limit to the start folder's depth, which may be above 20.
+  struct Case {
+    int saved;
+    int reloaded;
+  };
+  for (const Case c : {Case{0, 0}, Case{3, 3}, Case{20, 20}, Case{21, 20}, Case{24, 20}}) {
+    StoredSettings settings = Edited();
+    settings.correction.depth_limit = c.saved;
+    EXPECT_EQ(ParseSettings(SerializeSettings(settings), "/d/").correction.depth_limit, c.reloaded)
+        << c.saved;
+  }
+  // A file that holds a deeper limit (an older version wrote them) still reads as a limit.
+  for (const auto& [text, limit] : std::vector<std::pair<std::string, int>>{
+           {"DirLevels = 24", 20}, {"DirLevels = 99999999999", 20}, {"DirLevels = -3", 0}}) {
+    EXPECT_EQ(ParseSettings(text, "/d/").correction.depth_limit, limit) << text;
+  }
+}
+
+TEST(SettingsFile, AValueWithATabOrLineBreakIsNeverWritten) {
+  for (const std::string& bad :
+       std::vector<std::string>{"/tmp/x\nCorrectModified = 0/", "/tmp/x\rCorrectModified = 0/",
+                                "/tmp/a\tb/", std::string("/tmp/nul\0x/", 11)}) {
+    SCOPED_TRACE(bad);
+    StoredSettings settings = Edited();
+    settings.correction.modified.correct = true;
+    settings.last_directory = bad;
+    settings.correction.created.pattern = bad;
+    settings.last_log = bad;
+    // Into a new file: the keys are left out and read back as their defaults.
+    const std::string fresh = SerializeSettings(settings);
+    EXPECT_EQ(fresh.find("/tmp/"), std::string::npos);
+    const StoredSettings reloaded = ParseSettings(fresh, "/d/");
+    EXPECT_TRUE(reloaded.correction.modified.correct);
+    EXPECT_EQ(reloaded.last_directory, "");
+    EXPECT_EQ(reloaded.correction.created.pattern, "");
+    // Over an existing file: its old lines of those keys stay.
+    const std::string old = SerializeSettings(Edited());
+    const StoredSettings kept = ParseSettings(SerializeSettings(settings, old), "/d/");
+    EXPECT_EQ(kept.last_directory, Edited().last_directory);
+    EXPECT_EQ(kept.correction.created.pattern, Edited().correction.created.pattern);
+    EXPECT_EQ(kept.last_log, Edited().last_log);
+    EXPECT_TRUE(kept.correction.modified.correct);
+  }
+}
+
+TEST(SettingsFile, SavingKeepsUnknownLinesAndSectionsInPlace) {
+  test::TempFolder folder;
+  const std::string path = folder.WriteFile("Kalvento.ini",
+                                            "; written by the desktop program\n"
+                                            "DirLevels = 7\n"
+                                            "GuiTheme = dark\n"
+                                            "rekursiv=1\n"
+                                            "\n"
+                                            "[Window]\n"
+                                            "Splitter = 120\n"
+                                            "LastDirectory = /in/a/section/\n");
+  StoredSettings settings = Edited();
+  settings.last_directory =
+      "/home/ann/B\xC3\xBC"
+      "cher/";
+  ASSERT_TRUE(SaveSettings(path, settings));
+  const std::string saved = test::ReadFileBytes(path);
+  ASSERT_EQ(saved.substr(0, 3), "\xEF\xBB\xBF");
+  std::vector<std::string> lines;
+  std::istringstream in(saved.substr(3));
+  for (std::string line; std::getline(in, line);) {
+    ASSERT_FALSE(line.empty());
+    ASSERT_EQ(line.back(), '\r');
+    line.pop_back();
+    lines.push_back(line);
+  }
+  // Our keys in their old places with the new values, the missing ones before the section.
+  ASSERT_GE(lines.size(), 9u);
+  EXPECT_EQ(lines[0], "; written by the desktop program");
+  EXPECT_EQ(lines[1], "DirLevels = 3");
+  EXPECT_EQ(lines[2], "GuiTheme = dark");
+  EXPECT_EQ(lines[3], "Rekursiv = 0");
+  EXPECT_EQ(lines[4], "");
+  EXPECT_EQ(lines[5],
+            "LastDirectory = /home/ann/B\xC3\xBC"
+            "cher/");
+  const size_t section = std::find(lines.begin(), lines.end(), "[Window]") - lines.begin();
+  ASSERT_EQ(section + 3, lines.size());
+  EXPECT_EQ(lines[section - 1], "MainWindowHeight = 0");
+  EXPECT_EQ(lines[section + 1], "Splitter = 120");
+  EXPECT_EQ(lines[section + 2], "LastDirectory = /in/a/section/");
+  EXPECT_EQ(LoadSettings(path, "/d/"), settings);
+  // Saving again changes nothing.
+  ASSERT_TRUE(SaveSettings(path, settings));
+  EXPECT_EQ(test::ReadFileBytes(path), saved);
+}
+
+TEST(SettingsFile, SavingWritesThroughALinkAndKeepsTheMode) {
+  test::TempFolder folder;
+  const std::string target = folder.WriteFile("dotfiles/Kalvento.ini", "Custom = 1\r\n");
+  ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+  const std::string link = folder.path() + "Kalvento.ini";
+  ASSERT_EQ(symlink("dotfiles/Kalvento.ini", link.c_str()), 0);
+  const StoredSettings edited = Edited();
+  ASSERT_TRUE(SaveSettings(link, edited));
+  struct stat st {};
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(LoadSettings(link, "/d/"), edited);
+  EXPECT_NE(test::ReadFileBytes(target).find("Custom = 1\r\n"), std::string::npos);
+  EXPECT_EQ(test::EntryNames(folder.path() + "dotfiles/"),
+            std::vector<std::string>{"Kalvento.ini"});
+}
+
+TEST(SettingsFile, AFixedDateComesBackFromItsPositionsWhateverTheYear) {
+  for (const CalendarRecord& record :
+       {CalendarRecord{2017, 12, 3, 9, 10, 55}, CalendarRecord{201, 1, 2, 3, 4, 5},
+        CalendarRecord{7, 1, 2, 3, 4, 5}, CalendarRecord{-5, 1, 2, 3, 4, 5}}) {
+    EXPECT_EQ(DecodeFixedDate(EncodeFixedDate(record)), record) << EncodeFixedDate(record);
+  }
+  EXPECT_EQ(EncodeFixedDate({201, 12, 3, 9, 10, 55}), "03.12.0201,09:10:55");
+}
+
 TEST(SettingsFile, GarbageValuesReadAsZeroOrDefaults) {
   const std::string garbage =
       "\xEF\xBB\xBF\r\n"
@@ -193,6 +336,13 @@ TEST(SettingsFile, ShiftSecondsFollowTheSign) {
 TEST(SettingsFile, UnwritableFileIsReportedAndNothingIsLeft) {
   test::TempFolder folder;
   EXPECT_FALSE(SaveSettings(folder.path() + "missing/sub/Kalvento.ini", Edited()));
+  // A full disk leaves the old file as it was.
+  const std::string path = folder.WriteFile("Kalvento.ini", "DirLevels = 5\r\n");
+  platform::FailFileWritesAfterForTesting(20);
+  EXPECT_FALSE(SaveSettings(path, Edited()));
+  platform::FailFileWritesAfterForTesting(-1);
+  EXPECT_EQ(test::ReadFileBytes(path), "DirLevels = 5\r\n");
+  EXPECT_EQ(test::EntryNames(folder.path()), std::vector<std::string>{"Kalvento.ini"});
 }
 
 }  // namespace

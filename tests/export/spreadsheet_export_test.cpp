@@ -210,6 +210,29 @@ TEST(SpreadsheetExportTest, NamesWithControlCharactersOrBadBytesStillGiveValidXm
   }
 }
 
+TEST(SpreadsheetExportTest, NamesAreStringCellsThatKeepTheirBlanksAndNeverRunAsFormulas) {
+  for (const std::string name : {"=1+1.jpg", "+49 call.m4a", "-2020-.jpg", "@SUM(A1).txt",
+                                 "  two  .jpg  ", " =HYPERLINK(\"x\").jpg"}) {
+    SCOPED_TRACE(name);
+    test::RecordingView view;
+    const Workbook book =
+        Export(test::MakeList({"/f/", test::Row(name, "", "", "", "", "", "")}), view);
+    ASSERT_TRUE(book.well_formed) << book.error;
+    ASSERT_EQ(book.rows.size(), 4u);
+    const Workbook::CellValue& cell = book.rows[3].cells[0];
+    EXPECT_EQ(cell.type, "String");
+    EXPECT_EQ(cell.data, name);
+  }
+  // No cell ever carries a formula.
+  test::TempFolder folder;
+  const std::string path = folder.path() + "f.xls";
+  test::RecordingView view;
+  ASSERT_EQ(
+      ExportSpreadsheet(test::MakeList({test::Row("=1+1", "", "", "", "", "", "")}), path, view),
+      ExportOutcome::kWritten);
+  EXPECT_EQ(test::ReadFileBytes(path).find("Formula"), std::string::npos);
+}
+
 TEST(SpreadsheetExportTest, TheEmptyListHasTheSevenStylesAndNoColumnsOrRows) {
   test::TempFolder folder;
   const std::string path = folder.path() + "empty.xls";

@@ -23,7 +23,8 @@ ResultList SampleList() {
   return test::MakeList({
       "/home/ann/Fotos; alt/",
       test::Row("a;b.jpg", "2019.07.14 18:03:55", "", "2019.07.14 18:03:55", "2020.01.02 03:04:05",
-                "  EXIF taken  ", "FILENAME") + "   ",
+                "  EXIF taken  ", "FILENAME") +
+          "   ",
       test::Row("Grüße.pdf", "2001.02.03 04:05:06", "<- 2001.02.03 04:05:06", "2001.02.03 04:05:06",
                 "", "DOCS created", ""),
       test::Row(std::string("bad\xFF.txt"), "2001.02.03 04:05:06", "", "2001.02.03 04:05:06", "",
@@ -55,14 +56,34 @@ TEST(TextExportTest, RowsBecomeLinesWithTrimmedFieldsAndCrLf) {
   struct Case {
     std::vector<std::string> lines;  // after header and spacer
     std::string separator;
-    std::string expected_tail;       // after the header line and the empty line
+    std::string expected_tail;  // after the header line and the empty line
   };
   const std::string empty_created_new = test::Row("x.jpg", "d1", "", "d2", "d3", "i1", "i2");
   const Case cases[] = {
       {{"/home/ann/"}, "\t", "/home/ann/\r\n"},
       {{empty_created_new}, ";", "x.jpg;d1;;d2;d3;i1;i2\r\n"},
-      {{test::Row("a;b.jpg", "", "", "", "", "", "")}, ";", "a;b.jpg;;;;;;\r\n"},
-      {{" padded \t  d1 \t\t\t\t\t  "}, "\t", "padded\td1\t\t\t\t\t\r\n"},
+      // RFC 4180: a field with the separator, a quote or a line break is quoted, its quotes
+      // doubled; a separator that is not in the field needs no quotes.
+      {{test::Row("a;b.jpg", "", "", "", "", "", "")}, ";", "\"a;b.jpg\";;;;;;\r\n"},
+      {{test::Row("a;b.jpg", "", "", "", "", "", "")}, "\t", "a;b.jpg\t\t\t\t\t\t\r\n"},
+      {{test::Row("say \"hi\".jpg", "", "", "", "", "x\r\ny", "")},
+       ";",
+       "\"say \"\"hi\"\".jpg\";;;;;\"x\r\ny\";\r\n"},
+      {{test::Row("\"", "", "", "", "", "", "a\nb")}, "\t", "\"\"\"\"\t\t\t\t\t\t\"a\nb\"\r\n"},
+      // A name that a spreadsheet program would run as a formula is marked as text.
+      {{test::Row("=1+1.jpg", "", "", "", "", "", "")}, ";", "\"'=1+1.jpg\";;;;;;\r\n"},
+      {{test::Row("+49 call.m4a", "", "", "", "", "", "")},
+       "\t",
+       "\"'+49 call.m4a\"\t\t\t\t\t\t\r\n"},
+      {{test::Row("-2020-.jpg", "", "", "", "", "", "")}, ";", "\"'-2020-.jpg\";;;;;;\r\n"},
+      {{test::Row("@SUM(A1;A2).txt", "", "", "", "", "", "")},
+       ";",
+       "\"'@SUM(A1;A2).txt\";;;;;;\r\n"},
+      {{test::Row("a=b+c-d@e.jpg", "", "", "", "", "", "")}, ";", "a=b+c-d@e.jpg;;;;;;\r\n"},
+      // A file's name keeps its blanks; the other fields lose theirs.
+      {{" padded \t  d1 \t\t\t\t\t  "}, "\t", " padded \td1\t\t\t\t\t\r\n"},
+      {{test::Row("  two  .jpg  ", " d1 ", "", "", "", "", "")}, ";", "  two  .jpg  ;d1;;;;;\r\n"},
+      {{test::Row(" =x ", "", "", "", "", "", "")}, ";", "\"' =x \";;;;;;\r\n"},
       // A longer separator counts with its first character, an empty one as a blank.
       {{"a\tb"}, ";,", "a;b\r\n"},
       {{"a\tb"}, "", "a b\r\n"},
@@ -75,7 +96,13 @@ TEST(TextExportTest, RowsBecomeLinesWithTrimmedFieldsAndCrLf) {
     ASSERT_EQ(ExportText(list, path, c.separator, view), ExportOutcome::kWritten);
     std::string header = list.lines[0].text;
     if (!c.separator.empty()) std::replace(header.begin(), header.end(), '\t', c.separator[0]);
-    if (c.separator.empty()) std::replace(header.begin(), header.end(), '\t', ' ');
+    // With the blank as separator, the titles holding a blank are quoted.
+    if (c.separator.empty()) {
+      header =
+          "Name Erstellt \"Erstellt neu\" Ge\xC3\xA4ndert \"Ge\xC3\xA4ndert neu\" \"Info "
+          "Erstellt\" "
+          "\"Info Ge\xC3\xA4ndert\"";
+    }
     EXPECT_EQ(test::ReadFileBytes(path), header + "\r\n\r\n" + c.expected_tail) << c.expected_tail;
   }
 }
@@ -85,7 +112,8 @@ TEST(TextExportTest, TheThreeRowListGivesThreeLinesAndTheEmptyListAnEmptyFile) {
   test::RecordingView view;
   ResultList three = test::MakeList({"/home/ann/"});
   ASSERT_EQ(ExportText(three, folder.path() + "three.txt", "\t", view), ExportOutcome::kWritten);
-  EXPECT_EQ(test::ReadFileBytes(folder.path() + "three.txt"), three.lines[0].text + "\r\n\r\n/home/ann/\r\n");
+  EXPECT_EQ(test::ReadFileBytes(folder.path() + "three.txt"),
+            three.lines[0].text + "\r\n\r\n/home/ann/\r\n");
 
   const std::string empty = folder.path() + "empty.txt";
   ASSERT_EQ(ExportText(ResultList{}, empty, "\t", view), ExportOutcome::kWritten);

@@ -109,6 +109,19 @@ TEST(ChildProcessTest, AMissingExecutableIsNotStarted) {
   EXPECT_EQ(ChildProcess::Start(options), nullptr);
 }
 
+TEST(ChildProcessTest, AChildThatCannotBeSetUpIsNotStartedAndLeavesNoDescriptorOpen) {
+  const auto open_descriptors = [] { return test::EntryNames("/proc/self/fd/").size(); };
+  const size_t before = open_descriptors();
+  ProcessOptions options;
+  options.argv = {"/bin/true"};
+  options.pipe_input = true;
+  options.pipe_output = true;
+  options.discard_errors = true;
+  options.working_folder = "/nonexistent/kalvento-folder";
+  EXPECT_EQ(ChildProcess::Start(options), nullptr);
+  EXPECT_EQ(open_descriptors(), before);
+}
+
 TEST(ChildProcessTest, WaitGivesUpOnAChildThatKeepsRunning) {
   auto child = StartShell("sleep 30");
   ASSERT_NE(child, nullptr);

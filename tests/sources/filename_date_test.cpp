@@ -45,6 +45,19 @@ const std::vector<NameCase> kNameCases = {
     {"YYYYMMDD_hhmmss", "IMG_00000000_000000.jpg", 0},
     {"hhmmss", "000000.wav", 0},
     {"hh.mm", "Call 00.00.txt", 0},
+    // Every character other than the tokens stands for itself, expression syntax included.
+    {"YYYY*MM*DD", "2020*01*02.txt", MakeDate(2020, 1, 2, 0, 0, 0)},
+    {"YYYY*MM*DD", "20200102.txt", 0},
+    {"YYYY|MM|DD", "2020|01|02.txt", MakeDate(2020, 1, 2, 0, 0, 0)},
+    {"YYYY|MM|DD", "2020.txt", 0},
+    {"YYYY?MM?DD", "2020?01?02.txt", MakeDate(2020, 1, 2, 0, 0, 0)},
+    {"YYYY?MM?DD", "20201-02.txt", 0},
+    {"YYYY\\MM\\DD", "2020\\01\\02.txt", MakeDate(2020, 1, 2, 0, 0, 0)},
+    {"[YYYY]MM]DD", "[2020]01]02.txt", MakeDate(2020, 1, 2, 0, 0, 0)},
+    {"YYYY.MM.DD", "2020x01x02.txt", 0},
+    {"\\dYYYY-MM-DD", "\\d2020-01-02.txt", MakeDate(2020, 1, 2, 0, 0, 0)},
+    {"\\QYYYY\\E-MM-DD", "\\Q2020\\E-01-02.txt", MakeDate(2020, 1, 2, 0, 0, 0)},
+    {"#YYYY MM DD", "#2020 01 02.txt", MakeDate(2020, 1, 2, 0, 0, 0)},
 };
 
 TEST(FileNameDateTest, ExamplesGiveTheirDates) {
@@ -70,11 +83,12 @@ struct MatcherCase {
 
 TEST(FileNameDateTest, PatternBecomesExpressionMaskAndParserChoice) {
   const std::vector<MatcherCase> cases = {
-      {"YYYY-MM-DD hh.mm.ss", "\\d{4}\\-\\d{1,2}\\-\\d{1,2} \\d{2}\\.\\d{2}\\.\\d{2}",
+      {"YYYY-MM-DD hh.mm.ss", "\\d{4}\\-\\d{1,2}\\-\\d{1,2}\\ \\d{2}\\.\\d{2}\\.\\d{2}",
        "%yyyy-%mm-%dd %hh.%ii.%ss", false},
-      {"YYYYMMDD_hhmmss", "\\d{4}\\d{1,2}\\d{1,2}_\\d{2}\\d{2}\\d{2}", "%yyyy%mm%dd_%hh%ii%ss",
+      {"YYYYMMDD_hhmmss", "\\d{4}\\d{1,2}\\d{1,2}\\_\\d{2}\\d{2}\\d{2}", "%yyyy%mm%dd_%hh%ii%ss",
        true},
-      {"DD MMM YY", "\\d{1,2} [a-zA-Z]{3,9} \\d{2}", "%dd %mon %yy", false},
+      {"DD MMM YY", "\\d{1,2}\\ [a-zA-Z]{3,9}\\ \\d{2}", "%dd %mon %yy", false},
+      {"MMMMM YYYYYY", "[a-zA-Z]{3,9}\\d{1,2}\\ \\d{4}\\d{2}", "%mon%mm %yyyy%yy", false},
       {"(YY+MM)", "\\(\\d{2}\\+\\d{1,2}\\)", "(%yy+%mm)", false},
       {"hhmm", "\\d{2}\\d{2}", "%hh%ii", true},
   };
@@ -88,11 +102,13 @@ TEST(FileNameDateTest, PatternBecomesExpressionMaskAndParserChoice) {
   }
 }
 
-TEST(FileNameDateTest, EmptyOrInvalidPatternGivesNoMatcher) {
-  // "*", "?" and "\" are not escaped and act as expression syntax.
-  for (const std::string pattern : {"", "*YYYY", "?YYYYMMDD", "YYYY\\"}) {
+TEST(FileNameDateTest, EmptyPatternGivesNoMatcherAndEveryOtherCompiles) {
+  EXPECT_EQ(BuildFileNameMatcher(""), nullptr);
+  // Expression syntax in a pattern is literal text, so no pattern fails to compile.
+  for (const std::string& pattern : std::vector<std::string>{
+           "*YYYY", "?YYYYMMDD", "YYYY\\", "(YYYY", "YYYY{", "[", "\\E", std::string("a\0b", 3)}) {
     SCOPED_TRACE(pattern);
-    EXPECT_EQ(BuildFileNameMatcher(pattern), nullptr);
+    EXPECT_NE(BuildFileNameMatcher(pattern), nullptr);
   }
 }
 
