@@ -289,6 +289,45 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, unsigned mo
   return true;
 }
 
+std::unique_ptr<NewFile> NewFile::Create(const std::string& path, unsigned mode) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                      static_cast<mode_t>(mode));
+  if (fd < 0) return nullptr;
+  // The umask may have taken bits away; the caller asked for these.
+  if (fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+    close(fd);
+    unlink(path.c_str());
+    return nullptr;
+  }
+  return std::unique_ptr<NewFile>(new NewFile(fd));
+}
+
+NewFile::~NewFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool NewFile::Write(std::string_view bytes) {
+  if (fd_ < 0 || failed_) return false;
+  size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t put = write(fd_, bytes.data() + written, bytes.size() - written);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      failed_ = true;
+      return false;
+    }
+    written += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+bool NewFile::Close() {
+  if (fd_ < 0) return false;
+  const bool closed = close(fd_) == 0;
+  fd_ = -1;
+  return closed && !failed_;
+}
+
 std::unique_ptr<OpenedFileName> OpenedFileName::Open(const std::string& path) {
   const int fd = OpenForReading(path);
   if (fd < 0) return nullptr;

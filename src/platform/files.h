@@ -54,6 +54,27 @@ bool EmptyFolderAt(int folder_fd);
 // (also a read-only file). Written to a temporary name first, so a failure leaves the old file.
 bool WriteWholeFile(const std::string& path, std::string_view bytes, unsigned mode);
 
+// A new file, written piece by piece: created exclusively (an existing name, also a link, makes
+// the creation fail, so nothing planted there is ever followed or reused) with exactly `mode`.
+class NewFile {
+ public:
+  // Null when the file cannot be created.
+  static std::unique_ptr<NewFile> Create(const std::string& path, unsigned mode);
+  ~NewFile();  // closes it when Close was not called
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  // Appends all of `bytes`; false when the write fails.
+  bool Write(std::string_view bytes);
+  // Closes it; false when that or an earlier write failed.
+  bool Close();
+
+ private:
+  explicit NewFile(int fd) : fd_(fd) {}
+  int fd_;
+  bool failed_ = false;
+};
+
 // A file opened read-only and reachable, while this object lives, under a plain ASCII name: for
 // libraries that turn names into bytes through the locale and so could miss or mistake a name
 // with other characters (or one that is not UTF-8).
