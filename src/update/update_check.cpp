@@ -146,6 +146,9 @@ Got Fetch(const std::string& address, const FetchRules& rules,
   request.setSslConfiguration(rules.ssl);
   request.setMaximumRedirectsAllowed(kMaxRedirects);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+  // The bytes as sent: no transparent decompression, so the length the server announces is the
+  // length that arrives and counts against the bound.
+  request.setRawHeader("Accept-Encoding", "identity");
   QNetworkReply* reply = manager.get(request);
   reply->setReadBufferSize(256 * 1024);
 

@@ -16,7 +16,8 @@
 //     close();  // leave the event loop; shutdown saves the settings first
 //   }
 //
-// and at shutdown, after the settings are saved:
+// and at shutdown, after the settings are saved and the single-instance lock is released (the
+// updater may want to start the program again):
 //
 //   if (update_pending_) kalvento::update::StartUpdater(updater_path_);
 //   else kalvento::update::RemoveLeftoverUpdater(folders.temp);
@@ -77,8 +78,8 @@ class UpdateUser {
   virtual void ShowMessage(const std::string& title, const std::string& text, MessageKind kind) = 0;
   // The busy cursor while the archive downloads.
   virtual void SetBusy(bool on) = 0;
-  // The archive download: bytes so far and the announced total (-1 when unknown). Called as data
-  // arrives and a few times a second while none does. Return false to cancel the download.
+  // The archive download: bytes so far and the announced total (-1 when unknown). Called every
+  // 100 ms during the download and once at its successful end. Return false to cancel it.
   virtual bool DownloadProgress(int64_t received, int64_t total) = 0;
   // The download ended (whichever way): a progress dialog closes.
   virtual void DownloadDone() = 0;

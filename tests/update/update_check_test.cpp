@@ -29,10 +29,11 @@ namespace {
 using test::TempFolder;
 
 // Runs a command to its end; its standard output, or nothing when it failed.
-std::optional<std::string> Run(const std::vector<std::string>& argv) {
+std::optional<std::string> Run(const std::vector<std::string>& argv, bool quiet = false) {
   platform::ProcessOptions options;
   options.argv = argv;
   options.pipe_output = true;
+  options.discard_errors = quiet;
   auto child = platform::ChildProcess::Start(options);
   if (!child) return std::nullopt;
   std::string output;
@@ -57,7 +58,8 @@ void MakeCertificate(const std::string& cert, const std::string& key) {
   const auto made =
       Run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
            "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj", "/CN=127.0.0.1",
-           "-addext", "subjectAltName=IP:127.0.0.1"});
+           "-addext", "subjectAltName=IP:127.0.0.1"},
+          /*quiet=*/true);
   ASSERT_TRUE(made) << "openssl req failed";
 }
 
@@ -495,7 +497,7 @@ TEST_F(UpdateCheckTest, OnlyHttpsWithATrustedCertificateIsFetched) {
   EXPECT_TRUE(user.messages.empty());
 }
 
-TEST_F(UpdateCheckTest, AnOversizedEndlessOrStalledAnswerIsCutOff) {
+TEST_F(UpdateCheckTest, AnOversizedEndlessStalledOrMissingAnswerIsNoAnswer) {
   const std::string big = Unique("big");
   Trusted().Put(big, "99999,7.0\n" + std::string(70 * 1024, 'x'));
   const std::string fits = Unique("fits");
@@ -507,8 +509,12 @@ TEST_F(UpdateCheckTest, AnOversizedEndlessOrStalledAnswerIsCutOff) {
     std::string path;
     std::string message_key;
   };
+  const std::string blank_first = Unique("blank");
+  Trusted().Put(blank_first, "\r\n00001,7.0\r\n");
   const Case cases[] = {
       {"/files/" + big, "TXT00027"},
+      {"/files/" + blank_first, "TXT00027"},  // only the first line counts
+      {"/files/missing", "TXT00027"},         // 404
       {"/endless", "TXT00027"},
       {"/stall", "TXT00027"},
       {"/files/" + fits, "TXT00025"},  // under the bound: read
@@ -567,6 +573,22 @@ TEST_F(UpdateCheckTest, UnpackingRefusesAFolderThatOthersCouldWriteInto) {
   ExpectOnlyMessage(user, "TXT00024", MessageKind::kWarning);
   EXPECT_TRUE(test::EntryNames(temp_).empty());
   EXPECT_FALSE(Trusted().Asked("/files/" + archive));
+}
+
+TEST(RemoveLeftoverUpdater, RemovesTheUpdaterOrALinkInItsPlaceButNothingElse) {
+  TempFolder tmp;
+  const std::string temp = tmp.MakeFolder("temp");
+  const std::string kept = tmp.WriteFile("temp/other", "x");
+  const std::string target = tmp.WriteFile("target", "keep");
+  ASSERT_EQ(symlink(target.c_str(), (temp + Text("Updater_File")).c_str()), 0);
+  RemoveLeftoverUpdater(temp);
+  EXPECT_EQ(test::EntryNames(temp), std::vector<std::string>{"other"});
+  EXPECT_EQ(test::ReadFileBytes(target), "keep");
+  tmp.WriteFile("temp/" + Text("Updater_File"), "#!/bin/sh\n");
+  RemoveLeftoverUpdater(temp);
+  EXPECT_EQ(test::EntryNames(temp), std::vector<std::string>{"other"});
+  RemoveLeftoverUpdater(temp);  // nothing there: nothing happens
+  EXPECT_TRUE(test::PathExistsForTest(kept));
 }
 
 }  // namespace
