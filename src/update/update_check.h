@@ -41,6 +41,7 @@
 #include <string_view>
 
 #include "engine/run_view.h"  // MessageKind
+#include "update/updater_archive.h"
 
 namespace kalvento::update {
 
@@ -133,13 +134,6 @@ class UpdateCheck {
   bool custom_trust_ = false;
   QList<QSslCertificate> trusted_;
 };
-
-// Unpacks the archive's first entry, whatever its name, to `updater_path` (created exclusively,
-// owner-only executable, after removing a leftover of that name without following it). False —
-// and no file at `updater_path` — when the archive is damaged, the entry is empty, encrypted or
-// larger than `max_bytes`, or the write fails.
-bool UnpackFirstEntry(const std::string& archive_path, const std::string& updater_path,
-                      int64_t max_bytes);
 
 // Shutdown with an update pending: starts the updater detached; false when it could not start.
 bool StartUpdater(const std::string& updater_path);
