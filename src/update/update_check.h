@@ -22,9 +22,10 @@
 //   if (update_pending_) kalvento::update::StartUpdater(updater_path_);
 //   else kalvento::update::RemoveLeftoverUpdater(folders.temp);
 //
-// Run() is synchronous, as the command is: it waits for the network in a local QEventLoop, so
-// the window keeps painting and its progress dialog's Cancel button works while the download
-// runs, but the caller must not start another command meanwhile (a modal dialog sees to that).
+// Run() is synchronous, as the command is: it waits for the network in a local QEventLoop. While
+// the short answer is fetched the window paints but takes no input; during the archive download
+// input is let through so that the progress dialog's Cancel button works, and the dialog, being
+// modal, keeps the user from starting another command meanwhile.
 // Run() shows every message itself through the UpdateUser; the outcome is for the caller's logic.
 // A QCoreApplication (or QApplication) must exist; call it on the thread that owns the objects.
 //
