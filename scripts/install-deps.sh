@@ -14,6 +14,7 @@ packages=(
   libgsf-1-dev
   libhpdf-dev libfontconfig-dev
   qt6-base-dev
+  openssl python3
   fonts-dejavu-core fonts-liberation
   clang libclang-rt-14-dev
 )

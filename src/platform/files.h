@@ -48,7 +48,8 @@ bool IsReadOnlyAt(int folder_fd, const std::string& name);
 class NewFile {
  public:
   // Nothing when the file cannot be created; `exists` tells whether the name was taken.
-  static std::unique_ptr<NewFile> Create(const std::string& path, unsigned mode, bool* exists);
+  static std::unique_ptr<NewFile> Create(const std::string& path, unsigned mode,
+                                         bool* exists = nullptr);
   ~NewFile();
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;

@@ -180,6 +180,15 @@ void CreateWorkingFolders(const Folders& folders) {
   close(fd);
 }
 
+bool MakePrivateFolder(const std::string& folder) {
+  if (folder.empty()) return false;
+  const std::string target = WithoutTrailingSlash(folder);
+  const std::string parent = FolderOf(target);
+  if (!parent.empty()) MakeFolders(parent);
+  mkdir(target.c_str(), 0700);
+  return IsPrivateFolder(folder);
+}
+
 bool IsPrivateFolder(const std::string& folder) {
   if (folder.empty()) return false;
   struct stat st {};

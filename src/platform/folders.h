@@ -27,6 +27,10 @@ Folders FindFolders(const std::string& app_subdir, const std::string& temp_subdi
 // folder is created for the owner only (0700).
 void CreateWorkingFolders(const Folders& folders);
 
+// Creates `folder` (and its parents) when missing; the folder itself is made 0700. True when it
+// then is a private folder (see IsPrivateFolder).
+bool MakePrivateFolder(const std::string& folder);
+
 // The folder itself (not a link) belongs to this user and nobody else may write into it; check
 // before writing a program into it that is run later (tool deployment).
 bool IsPrivateFolder(const std::string& folder);

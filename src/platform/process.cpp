@@ -157,6 +157,46 @@ void EndChildProcessesNow() {
   }
 }
 
+bool StartDetached(const std::vector<std::string>& argv) {
+  if (argv.empty() || argv[0].find('/') == std::string::npos) return false;
+  // Everything the children need is made before fork: between fork and exec only
+  // async-signal-safe calls are allowed in a program with threads.
+  std::vector<std::string> words = argv;
+  std::vector<char*> argv_pointers = Pointers(words);
+  int report[2] = {-1, -1};  // the grandchild writes errno here when exec fails
+  if (pipe2(report, O_CLOEXEC) != 0) return false;
+  const pid_t middle = fork();
+  if (middle < 0) {
+    CloseBoth(report);
+    return false;
+  }
+  if (middle == 0) {
+    // The middle process leaves at once, so the program becomes the init process's child and
+    // never our zombie.
+    setsid();
+    const pid_t program = fork();
+    if (program == 0) {
+      execve(argv_pointers[0], argv_pointers.data(), environ);
+      const int error = errno;
+      (void)!write(report[1], &error, sizeof error);
+      _exit(127);
+    }
+    _exit(program < 0 ? 1 : 0);
+  }
+  close(report[1]);
+  int status = 0;
+  while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+  }
+  // End of file without a report: exec succeeded (the pipe closed on exec).
+  int error = 0;
+  ssize_t got = 0;
+  do {
+    got = read(report[0], &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  close(report[0]);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
+}
+
 ChildProcess::~ChildProcess() {
   Terminate();
   CloseInput();

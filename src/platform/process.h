@@ -72,6 +72,10 @@ class ChildProcess {
   std::string buffer_;  // read from the output, not yet handed out
 };
 
+// Starts a program that outlives us: in a session of its own, not our child (nothing waits for
+// it or ends it), with our environment. `argv[0]` is a path. False when it could not be started.
+bool StartDetached(const std::vector<std::string>& argv);
+
 // The first process of the current user whose executable — or, for an interpreter running a
 // script, whose script — has the file name `file_name` (compared ignoring ASCII case) and that
 // `accept` (when given) agrees to. 0 when none.

@@ -15,6 +15,15 @@ const std::string& SettingsFileName();
 const std::string& OptionsFileName();  // the rename options
 const std::string& HelpFile();         // relative to the program folder
 
+// The update check and the online links; every address is https.
+const std::string& VersionCheckAddress();  // the query is appended to it
+const std::string& UpdateArchiveAddress();
+const std::string& UpdateCipherKey();  // key of the query cipher
+const std::string& UpdateEdition();    // one decimal digit
+const std::string& UpdaterFileName();  // in the temp folder, no "/"
+const std::string& WebSiteAddress();
+const std::string& MoreToolsAddress();
+
 // The helper tools: a path, or a bare name looked for next to the program and in PATH.
 const std::string& ExifToolLocation();
 const std::string& PdfInfoLocation();

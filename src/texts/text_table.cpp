@@ -60,6 +60,10 @@ constexpr Entry kConfigValues[] = {
     // Key of the update query cipher.
     {"Program_Short", "KLVT"},
     {"Online_Update", "https://kalvento.example/update/Update.zip"},
+    // Edition code sent with the update query: one decimal digit.
+    {"Update_Edition", "1"},
+    // The updater unpacked from the update archive into the temp folder and started at shutdown.
+    {"Updater_File", "kalvento-update"},
     {"Online_Adresse", "https://kalvento.example/"},
     {"Online_MoreTools", "https://kalvento.example/tools/"},
 };

@@ -134,3 +134,24 @@ TEST(Folders, IsPrivateFolderRefusesLinksAndOpenFolders) {
 
 }  // namespace
 }  // namespace kalvento::platform
+
+namespace kalvento::platform {
+namespace {
+
+TEST(MakePrivateFolder, CreatesAnOwnerOnlyFolderAndRefusesALink) {
+  test::TempFolder tmp;
+  const std::string folder = tmp.path() + "a/b/";
+  EXPECT_TRUE(MakePrivateFolder(folder));
+  struct stat st {};
+  ASSERT_EQ(lstat((tmp.path() + "a/b").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_TRUE(MakePrivateFolder(folder));  // already there
+
+  const std::string elsewhere = tmp.MakeFolder("elsewhere");
+  ASSERT_EQ(chmod(elsewhere.c_str(), 0700), 0);
+  ASSERT_EQ(symlink(elsewhere.c_str(), (tmp.path() + "link").c_str()), 0);
+  EXPECT_FALSE(MakePrivateFolder(tmp.path() + "link/"));
+}
+
+}  // namespace
+}  // namespace kalvento::platform

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 #include "platform/files.h"
@@ -191,6 +193,45 @@ TEST(SharedLibraryTest, LoadsALibraryAndLooksUpFunctionsByName) {
   EXPECT_DOUBLE_EQ(cosine(0.0), 1.0);
   EXPECT_EQ(library->Function("kalvento_no_such_function"), nullptr);
   EXPECT_EQ(SharedLibrary::Load("libkalvento-missing.so.0"), nullptr);
+}
+
+}  // namespace
+}  // namespace kalvento::platform
+
+namespace kalvento::platform {
+namespace {
+
+TEST(StartDetachedTest, TheProgramRunsInASessionOfItsOwnAndIsNotOurChild) {
+  test::TempFolder tmp;
+  const std::string script = tmp.WriteFile("started.sh",
+                                           "#!/bin/sh\n"
+                                           "echo \"$1 $(ps -o sid= -p $$) $PPID\" > \"$2.part\"\n"
+                                           "mv \"$2.part\" \"$2\"\n");
+  ASSERT_EQ(chmod(script.c_str(), 0700), 0);
+  const std::string out = tmp.path() + "out.txt";
+  ASSERT_TRUE(StartDetached({script, "hello", out}));
+  for (int i = 0; i < 500 && !test::PathExistsForTest(out); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const std::string line = test::ReadFileBytes(out);
+  ASSERT_FALSE(line.empty());
+  std::istringstream fields(line);
+  std::string word;
+  long long session = 0;
+  long long parent = 0;
+  fields >> word >> session >> parent;
+  EXPECT_EQ(word, "hello");
+  EXPECT_NE(session, static_cast<long long>(getsid(0)));
+  EXPECT_NE(parent, static_cast<long long>(getpid()));
+}
+
+TEST(StartDetachedTest, AProgramThatCannotRunIsReported) {
+  test::TempFolder tmp;
+  const std::string not_executable = tmp.WriteFile("plain.txt", "text");
+  EXPECT_FALSE(StartDetached({not_executable}));
+  EXPECT_FALSE(StartDetached({tmp.path() + "missing"}));
+  EXPECT_FALSE(StartDetached({"sh"}));  // no path: never looked up
+  EXPECT_FALSE(StartDetached({}));
 }
 
 }  // namespace

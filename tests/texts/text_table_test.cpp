@@ -53,7 +53,8 @@ constexpr std::string_view kUsedKeys[] = {
     "TXT00175",        "TXT00176",         "TXT00320",       "TXT00321",          "TXT00322",
     "TXT00323",        "TXT00324",         "TXT00325",       "TXT00400",          "TXT00401",
     "TXT00402",        "TXT00403",         "TXT00404",       "TXT00405",          "Temp_Subdir",
-    "Tool_ExifTool",   "Tool_MediaInfo",   "Tool_MsgText",   "Tool_PdfInfo",      "Version_Check",   "Version_Name",
+    "Tool_ExifTool",   "Tool_MediaInfo",   "Tool_MsgText",   "Tool_PdfInfo",      "Update_Edition",
+    "Updater_File",    "Version_Check",    "Version_Name",
 };
 
 constexpr std::string_view kPrefixes[] = {"GAD", "MEN", "TXT"};
@@ -302,7 +303,7 @@ TEST(TextTable, ConfigFoldersAndFilesAreRelativeNames) {
     EXPECT_NE(dir.front(), '/') << key;
     EXPECT_EQ(dir.find(".."), std::string::npos) << key;
   }
-  for (std::string_view key : {"Settings_File", "Ini_File", "Registry_Subkey"}) {
+  for (std::string_view key : {"Settings_File", "Ini_File", "Registry_Subkey", "Updater_File"}) {
     const std::string& name = Text(key);
     EXPECT_EQ(name.find('/'), std::string::npos) << key;
     EXPECT_EQ(name.find('\\'), std::string::npos) << key;
@@ -320,6 +321,13 @@ TEST(TextTable, ConfigAddressesAreHttpsOnOurExampleDomain) {
        {"Version_Check", "Online_Update", "Online_Adresse", "Online_MoreTools"}) {
     EXPECT_EQ(Text(key).rfind("https://kalvento.example/", 0), 0u) << key << ": " << Text(key);
   }
+}
+
+TEST(TextTable, UpdateEditionIsOneDigit) {
+  FillTextTable();
+  const std::string& edition = Text("Update_Edition");
+  ASSERT_EQ(edition.size(), 1u);
+  EXPECT_TRUE(edition[0] >= '0' && edition[0] <= '9');
 }
 
 TEST(TextTable, VersionNameCarriesTheVersionNumberInItsSecondField) {

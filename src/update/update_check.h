@@ -1,0 +1,145 @@
+#pragma once
+
+// The update check: asks the update server whether a newer build exists, offers it, downloads
+// the update archive and unpacks the updater that shutdown starts.
+//
+// How the window uses it (menu command "check for updates"):
+//
+//   class WindowUpdateUser : public kalvento::update::UpdateUser { ... message boxes, cursor,
+//                                                                   a modal QProgressDialog ... };
+//   WindowUpdateUser user(this);
+//   kalvento::update::UpdateCheck check(
+//       kalvento::update::QueryFromConfig(settings.sort_address, folders.temp), user);
+//   const kalvento::update::UpdateResult result = check.Run();
+//   if (result.outcome == kalvento::update::UpdateOutcome::kPending) {
+//     update_pending_ = true;  updater_path_ = result.updater_path;
+//     close();  // leave the event loop; shutdown saves the settings first
+//   }
+//
+// and at shutdown, after the settings are saved and the single-instance lock is released (the
+// updater may want to start the program again):
+//
+//   if (update_pending_) kalvento::update::StartUpdater(updater_path_);
+//   else kalvento::update::RemoveLeftoverUpdater(folders.temp);
+//
+// Run() is synchronous, as the command is: it waits for the network in a local QEventLoop. While
+// the short answer is fetched the window paints but takes no input; during the archive download
+// input is let through so that the progress dialog's Cancel button works, and the dialog, being
+// modal, keeps the user from starting another command meanwhile.
+// Run() shows every message itself through the UpdateUser; the outcome is for the caller's logic.
+// A QCoreApplication (or QApplication) must exist; call it on the thread that owns the objects.
+//
+// Only https:// addresses are fetched; a certificate that does not verify, a redirect to
+// another scheme, an answer over 64 KiB, an archive over 256 MiB or 30 s without data count as
+// a failed download. Nothing is ever started that did not come over HTTPS.
+
+#include <QList>
+#include <QSslCertificate>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/run_view.h"  // MessageKind
+#include "update/updater_archive.h"
+
+namespace kalvento::update {
+
+// `text` (UTF-8) in the 8-bit Windows-1252 code page (a character it cannot hold becomes "?"),
+// enciphered with RC4 whose key bytes are the low bytes of the key's characters, as standard
+// Base64. The empty text gives the empty text; an empty key gives the empty text (RC4 has none).
+std::string EncodeUpdateQuery(std::string_view text, std::string_view key);
+
+// The values the check sends and the places it uses.
+struct UpdateQuery {
+  std::string check_address;    // the answer comes from check_address + "?VERSION" + query
+  std::string archive_address;  // the update archive
+  std::string build_number;     // compared as text with the offered build
+  std::string version_name;     // its second blank-separated field is the version number
+  std::string cipher_key;
+  std::string edition;          // one decimal digit
+  std::string installation_id;  // the settings value SortAddress
+  std::string temp_folder;      // the program's private temp folder, ending with "/"
+  std::string updater_name;     // the unpacked updater's file name in temp_folder
+};
+
+// The config values, with the installation identifier and temp folder given.
+UpdateQuery QueryFromConfig(const std::string& installation_id, const std::string& temp_folder);
+
+// Version_Name's number + "|" ...: the text sent (before encoding), and the whole request address.
+std::string QueryText(const UpdateQuery& query);
+std::string RequestAddress(const UpdateQuery& query);
+
+// What the check asks of its window; tests supply a recorder.
+class UpdateUser {
+ public:
+  virtual ~UpdateUser() = default;
+  // A Yes/No question with the information icon; true for Yes.
+  virtual bool AskYesNo(const std::string& title, const std::string& text) = 0;
+  virtual void ShowMessage(const std::string& title, const std::string& text, MessageKind kind) = 0;
+  // The busy cursor while the archive downloads.
+  virtual void SetBusy(bool on) = 0;
+  // The archive download: bytes so far and the announced total (-1 when unknown). Called every
+  // 100 ms during the download and once at its successful end. Return false to cancel it.
+  virtual bool DownloadProgress(int64_t received, int64_t total) = 0;
+  // The download ended (whichever way): a progress dialog closes.
+  virtual void DownloadDone() = 0;
+};
+
+enum class UpdateOutcome {
+  kNoAnswer,     // no answer from the server (message TXT00027)
+  kUpToDate,     // the same build (TXT00025)
+  kServerOlder,  // the server's build is smaller (TXT00026)
+  kDeclined,     // a newer build was offered and the user said No
+  kCancelled,    // the user cancelled the archive download (no message)
+  kFailed,       // the archive could not be downloaded or unpacked (TXT00024)
+  kPending,      // the updater was unpacked: update pending
+};
+
+struct UpdateResult {
+  UpdateOutcome outcome = UpdateOutcome::kNoAnswer;
+  std::string updater_path;  // set when pending
+};
+
+// Limits; the defaults are the product's, tests shrink them.
+struct UpdateLimits {
+  int64_t max_answer_bytes = 64 * 1024;
+  int64_t max_archive_bytes = 256LL * 1024 * 1024;
+  int64_t max_updater_bytes = 256LL * 1024 * 1024;  // the unpacked first entry
+  std::chrono::milliseconds stall_timeout{30000};   // no data for this long: failed
+};
+
+class UpdateCheck {
+ public:
+  UpdateCheck(UpdateQuery query, UpdateUser& user);
+  ~UpdateCheck();
+  UpdateCheck(const UpdateCheck&) = delete;
+  UpdateCheck& operator=(const UpdateCheck&) = delete;
+
+  // The whole check: query, compare, ask, download, unpack. Shows its own messages.
+  UpdateResult Run();
+
+  void SetLimits(const UpdateLimits& limits) { limits_ = limits; }
+  // Tests: trust exactly these certificate authorities instead of the system's.
+  void SetTrustedCertificates(const QList<QSslCertificate>& certificates);
+
+ private:
+  enum class Fetched { kOk, kFailed, kCancelled };
+  Fetched FetchAnswer(std::string& answer);
+  Fetched FetchArchive(const std::string& archive_path);
+
+  UpdateQuery query_;
+  UpdateUser& user_;
+  UpdateLimits limits_;
+  bool custom_trust_ = false;
+  QList<QSslCertificate> trusted_;
+};
+
+// Shutdown with an update pending: starts the updater detached; false when it could not start.
+bool StartUpdater(const std::string& updater_path);
+// Shutdown without one: removes an updater left in the temp folder (a link is removed, not
+// followed).
+void RemoveLeftoverUpdater(const std::string& temp_folder);
+
+}  // namespace kalvento::update
