@@ -16,6 +16,7 @@ packages=(
   qt6-base-dev
   fonts-dejavu-core fonts-liberation
   clang libclang-rt-14-dev
+  dpkg-dev lintian desktop-file-utils appstream librsvg2-bin file
 )
 
 missing=()
