@@ -42,7 +42,7 @@ if [ -e "$root/usr/bin/kalvento" ]; then
     file "$png" | grep -q "PNG image data, $size x $size," || fail "${png#"$root"} is no $size px PNG"
   done
 else
-  [ ! -e "$desktop" ] && [ ! -e "$metainfo" ] || fail "a desktop entry without the window"
+  if [ -e "$desktop" ] || [ -e "$metainfo" ]; then fail "a desktop entry without the window"; fi
   # Not packaged yet: the files the window will install are checked where they stand.
   desktop="$source_dir/data/example.kalvento.Kalvento.desktop"
   metainfo="$source_dir/data/example.kalvento.Kalvento.metainfo.xml"
