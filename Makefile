@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 
-.PHONY: deps build run test fuzz bench clean
+.PHONY: deps build run test fuzz bench clean package
 
 deps:
 	bash scripts/install-deps.sh
@@ -20,10 +20,15 @@ run: build
 	  --modified "EXIF changed,DOCS modified,FILENAME,SAMEDATE" --pattern-modified "YYYY-MM-DD" \
 	  build/samples/
 
-test: deps
+# The Debian package of the release build: build/release/kalvento_VERSION_ARCH.deb.
+package: build
+	cmake --build $(RELEASE_DIR) --target package
+
+test: deps package
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DKALVENTO_SANITIZE=ON >/dev/null
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && TZ=Europe/Berlin ctest --output-on-failure -j $(JOBS)
+	bash tests/package/check-package.sh $(RELEASE_DIR) $(TEST_DIR)/bin/package_probe
 	bash scripts/run-fuzz.sh build/fuzz 3
 
 # A longer run of every fuzz target (FUZZ_SECONDS each).

@@ -17,6 +17,7 @@ packages=(
   openssl python3
   fonts-dejavu-core fonts-liberation
   clang libclang-rt-14-dev
+  dpkg-dev lintian desktop-file-utils appstream librsvg2-bin file
 )
 
 missing=()

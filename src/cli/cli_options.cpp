@@ -47,6 +47,9 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& arguments) {
     options.command = Command::kCorrect;
   } else if (command == "help" || command == "--help" || command == "-h") {
     return {options, ""};
+  } else if (command == "--version") {
+    options.command = Command::kVersion;
+    return {options, ""};
   } else {
     outcome.error = Refusal("TXT00901", command);
     return outcome;

@@ -9,7 +9,7 @@
 
 namespace kalvento::cli {
 
-enum class Command { kAnalyse, kSettings, kHelp, kCorrect };
+enum class Command { kAnalyse, kSettings, kHelp, kCorrect, kVersion };
 
 // One override of the settings, applied in the order given on the command line.
 struct Override {

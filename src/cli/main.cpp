@@ -105,6 +105,10 @@ int Main(const std::vector<std::string>& arguments) {
     Print(stdout, ReplaceAll(Text("TXT00900"), "\r\n", "\n") + "\n");
     return kExitDone;
   }
+  if (options.command == Command::kVersion) {
+    Print(stdout, Text("Version_Name") + "\n");
+    return kExitDone;
+  }
 
   StartupRequest startup;
   startup.short_date_format = platform::SystemShortDateFormat();

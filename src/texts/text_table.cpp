@@ -11,6 +11,8 @@
 
 #include "texts/text_table.h"
 
+#include "kalvento_version.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -32,10 +34,11 @@ struct Entry {
 constexpr Entry kConfigValues[] = {
     // Window title, lock names, desktop-entry file name.
     {"Program_Name", "Kalvento"},
-    // Second blank-separated field = version number shown and sent to the update server.
-    {"Version_Name", "Kalvento 0.1.0"},
+    // Second blank-separated field = version number shown and sent to the update server. Both
+    // numbers come from the build (project(VERSION ...) in CMakeLists.txt).
+    {"Version_Name", "Kalvento " KALVENTO_VERSION},
     // Compared as text with the update server's build (fixed width keeps that order numeric).
-    {"Build_Nummer", "00001"},
+    {"Build_Nummer", KALVENTO_BUILD_NUMBER},
     {"Copyright_Text", "© 2026 Das Kalvento-Team"},
     // On Linux the registry sub-key is a small file in the data folder holding "InstallDir=".
     {"Registry_Subkey", "install.conf"},
@@ -379,6 +382,7 @@ constexpr Entry kCliTexts[] = {
      "                     geänderte Ergebnisliste aus\r\n"
      "  settings           zeigt die wirksamen Einstellungen, wie die Einstellungsdatei sie enthält\r\n"
      "  help               zeigt diese Hilfe\r\n"
+     "  --version          zeigt die Version\r\n"
      "\r\n"
      "Optionen:\r\n"
      "  --settings DATEI             andere Einstellungsdatei verwenden\r\n"

@@ -258,5 +258,14 @@ TEST_F(CliAnalyse, HelpNamesTheCommands) {
   EXPECT_NE(result.out.find("--shift-created"), std::string::npos);
 }
 
+// The version comes from the build's project version; "--version" is a command of its own.
+TEST_F(CliAnalyse, VersionPrintsTheVersionName) {
+  const auto result = test::RunCli({"--version"}, home_.path());
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, "Kalvento " KALVENTO_VERSION_FOR_TEST "\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(test::RunCli({"analyse", "--version"}, home_.path()).exit_code, 2);
+}
+
 }  // namespace
 }  // namespace kalvento
