@@ -41,14 +41,15 @@ std::string TagOf(const TagCache& tags, const std::string& key) {
 
 TEST(ExifToolPoolTest, ASessionKilledInTheMiddleIsReplacedAndNoFileIsSkipped) {
   TempFolder folder;
-  const std::vector<std::string> paths = CopiesOfAPhoto(folder, 16);
+  const std::vector<std::string> paths = CopiesOfAPhoto(folder, 24);
   ExifToolPool pool("/usr/bin/exiftool", kExifToolSilenceLimit, "", 2);
   pool.ExpectFiles(paths);
   std::vector<int> killed;
   for (size_t i = 0; i < paths.size(); ++i) {
     SCOPED_TRACE(paths[i]);
     if (i == 3 || i == 9) {
-      // Ended from outside while it holds requests of files still to come.
+      // Ended from outside while files are still to come (more than one session can hold, so the
+      // killed one must be replaced).
       const std::vector<int> running = pool.ProcessIds();
       ASSERT_EQ(running.size(), 2u);
       killed.push_back(running[i == 3 ? 0 : 1]);
