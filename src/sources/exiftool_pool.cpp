@@ -157,17 +157,15 @@ void ExifToolPool::ExpectFiles(std::vector<std::string> paths) {
 
 void ExifToolPool::TakeLine(Session& session, const std::string& line) {
   if (session.in_flight.empty()) return;
-  const long number = ReadyNumber(line);
-  if (number < 0) {
-    if (Request* request = session.in_flight.front().request) TakeAnswerLine(line, request->tags);
+  const InFlight& head = session.in_flight.front();
+  // Answers come in the order asked: only the head's own end marker ends it (a look-alike from a
+  // file's contents does not match its number).
+  if (ReadyNumber(line) != head.number) {
+    if (head.request != nullptr) TakeAnswerLine(line, head.request->tags);
     return;
   }
-  while (!session.in_flight.empty()) {
-    const InFlight done = session.in_flight.front();
-    session.in_flight.pop_front();
-    if (done.request != nullptr) done.request->state = State::kAnswered;
-    if (done.number == number) break;
-  }
+  if (head.request != nullptr) head.request->state = State::kAnswered;
+  session.in_flight.pop_front();
   session.failed_in_a_row = 0;
 }
 
