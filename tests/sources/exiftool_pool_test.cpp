@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "sources/exif_fixtures.h"
+#include "sources/exiftool_session.h"
 #include "test_support.h"
 
 namespace kalvento {
@@ -128,6 +130,32 @@ TEST(ExifToolPoolTest, ASessionSilentOnOneFileIsGivenUpWhileTheOthersGoOn) {
   }
   pool.Stop();
   EXPECT_EQ(platform::FindProcessByName("exif_standin_pool_silent"), 0);
+}
+
+TEST(ExifToolPoolTest, EverySessionCarriesItsOwnerSoThatStartUpLeavesARunningOneAlone) {
+  TempFolder folder;
+  const std::vector<std::string> paths = CopiesOfAPhoto(folder, 6);
+  // Our private copy, as the deployment makes it.
+  const std::string copy = folder.WriteFile(std::string(kExifToolCopyName),
+                                            test::ReadFileBytes("/usr/bin/exiftool"));
+  chmod(copy.c_str(), 0700);
+  ExifToolPool pool(copy, kExifToolSilenceLimit, "", 2);
+  pool.ExpectFiles(paths);
+  EXPECT_EQ(TagOf(pool.TakeAnswer(paths[0]), "[File] FileName"), "IMG_0.jpg");
+  const std::vector<int> running = pool.ProcessIds();
+  ASSERT_EQ(running.size(), 2u);
+  for (int pid : running) {
+    EXPECT_EQ(platform::ProcessEnvironmentValue(pid, kExifToolOwnerVariable),
+              platform::ProcessIdentity(getpid()));
+  }
+  ASSERT_NE(platform::FindProcessByName(kExifToolCopyName), 0);  // found by its name
+  EndStaleExifTool();  // as another copy of the program starting now would
+  EXPECT_EQ(pool.ProcessIds(), running);
+  for (size_t i = 1; i < paths.size(); ++i) {
+    EXPECT_EQ(TagOf(pool.TakeAnswer(paths[i]), "[File] FileName"), NameOf(paths[i]));
+  }
+  pool.Stop();
+  for (int pid : running) EXPECT_EQ(platform::ProcessIdentity(pid), "");
 }
 
 }  // namespace
