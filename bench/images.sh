@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Image analysis speed: kalvento-cli analyse (image sources only) over 2,000 small JPEGs with
-# EXIF dates, against a plain driver of `exiftool -stay_open` that sends the same seven request
-# lines per file and reads each answer to its end. The session, not our code, should set the pace.
+# Image analysis speed: kalvento-cli analyse (image sources only) against a plain driver of one
+# `exiftool -stay_open` that sends the same seven request lines per file and reads each answer to
+# its end, in the same call. Two cases: 2,000 small JPEGs with EXIF dates (our sessions read
+# ahead on every core, so we should need clearly less than the one-session driver) and a single
+# photo (start-up and stop: no fixed waits of ours on top of ExifTool's own start).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-cli="${KALVENTO_CLI:-$root/build/release/bin/kalvento-cli}"
+cli="${KALVENTO_CLI:-}"
+for candidate in "$root/build/rel/bin/kalvento-cli" "$root/build/release/bin/kalvento-cli"; do
+  if [ -z "$cli" ] && [ -x "$candidate" ]; then cli="$candidate"; fi
+done
+[ -n "$cli" ] || { echo "no release kalvento-cli (set KALVENTO_CLI)" >&2; exit 1; }
 count="${BENCH_IMAGES:-2000}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/kalvento-bench-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 tree="$work/photos"
-mkdir -p "$tree"
+single="$work/one"
+mkdir -p "$tree" "$single"
 
 echo "building $count JPEGs with EXIF dates under $tree"
 python3 - "$tree/template.jpg" <<'PY'
@@ -21,15 +28,16 @@ PY
 exiftool -q -overwrite_original '-DateTimeOriginal=2019:07:14 10:12:33' \
   '-ModifyDate=2019:07:15 08:00:00' '-XMP:CreateDate=2019:07:14 10:12:33' "$tree/template.jpg"
 for ((i = 0; i < count; i++)); do cp "$tree/template.jpg" "$tree/IMG_$i.jpg"; done
-rm "$tree/template.jpg"
+mv "$tree/template.jpg" "$single/photo.jpg"
 
 settings="$work/bench.ini"
+folder=""
 run_ours() {
   "$cli" analyse --settings "$settings" --created "EXIF taken,IPTC created" \
-    --modified "EXIF changed,XMP modified" "$tree/" >"$work/ours.txt"
+    --modified "EXIF changed,XMP modified" "$folder/" >"$work/ours.txt"
 }
 run_baseline() {
-  python3 - "$tree" >"$work/baseline.txt" <<'PY'
+  python3 - "$folder" >"$work/baseline.txt" <<'PY'
 import os, subprocess, sys
 folder = sys.argv[1]
 tool = subprocess.Popen(["exiftool", "-stay_open", "True", "-@", "-"], stdin=subprocess.PIPE,
@@ -53,11 +61,20 @@ tool.wait()
 PY
 }
 
-run_ours; run_baseline  # warm the cache
-grep -c "2019.07.14 10:12:33" "$work/ours.txt" >/dev/null || { echo "no EXIF dates proposed" >&2; exit 1; }
 source "$(dirname "$0")/best_of_three.sh"
-ours=$(best run_ours)
-baseline=$(best run_baseline)
-printf 'kalvento-cli analyse (images): %.3f s\n' "$ours"
-printf 'exiftool -stay_open driver:    %.3f s\n' "$baseline"
-printf 'ratio: %.2f (goal <= 1.2)\n' "$(echo "$ours / $baseline" | bc -l)"
+echo "cores: $(nproc), load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+for case in many one; do
+  if [ "$case" = many ]; then folder="$tree"; goal=0.6; label="$count JPEGs"; else
+    folder="$single"; goal=1.5; label="one photo"; fi
+  run_ours; run_baseline  # warm the cache
+  proposed=$(grep -c "2019.07.14 10:12:33" "$work/ours.txt" || true)
+  expected=$(grep -c "2019:07:14 10:12:33" "$work/baseline.txt" || true)
+  [ "$proposed" = "$expected" ] && [ "$proposed" -gt 0 ] ||
+    { echo "$label: $proposed EXIF dates proposed, $expected read by the driver" >&2; exit 1; }
+  ours=$(best run_ours)
+  baseline=$(best run_baseline)
+  printf '%s: kalvento-cli analyse %.3f s, one-session exiftool driver %.3f s\n' \
+    "$label" "$ours" "$baseline"
+  printf '%s ratio: %.2f (goal <= %s)\n' "$label" "$(echo "$ours / $baseline" | bc -l)" "$goal"
+done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

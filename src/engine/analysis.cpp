@@ -70,6 +70,7 @@ class AnalysisRunner {
   bool AnalyseOneFolder(size_t index);
   void AnalyseFile(const std::string& folder, const FileItem& file);
   void DispatchReader(const std::string& path, std::string_view name);
+  void AnnounceExifToolFiles(const std::string& folder, const std::vector<FileItem>& files);
   void Offer(std::string_view code, DateValue date, std::string_view info_key);
   void ChooseAndFill(TargetRun& run, const FileItem& file, std::array<std::string, kColumnCount>& cells);
   bool EveryEleventhFolderStop();
@@ -315,6 +316,24 @@ void AnalysisRunner::DispatchReader(const std::string& path, std::string_view na
   }
 }
 
+// The files DispatchReader will send to the ExifTool reader, in their order, so that ExifTool can
+// read them ahead while the run works through the folder.
+void AnalysisRunner::AnnounceExifToolFiles(const std::string& folder,
+                                           const std::vector<FileItem>& files) {
+  const FileReaders& readers = request_.readers;
+  if (!need_images_ || !readers.exif_image || !readers.exif_files_ahead) return;
+  std::vector<std::string> paths;
+  for (const FileItem& file : files) {
+    const std::string token = LowerExtensionToken(file.name);
+    if ((need_documents_ && IsDocumentExtension(token)) || token == "/png/" || token == "/xmp/" ||
+        token == "/heic/" || token == "/heif/" || !IsImageExtension(token)) {
+      continue;
+    }
+    paths.push_back(folder + file.name);
+  }
+  if (!paths.empty()) readers.exif_files_ahead(std::move(paths), request_.context);
+}
+
 void AnalysisRunner::ChooseAndFill(TargetRun& run, const FileItem& file,
                                    std::array<std::string, kColumnCount>& cells) {
   const bool created = run.target == Target::kCreated;
@@ -390,6 +409,7 @@ bool AnalysisRunner::AnalyseOneFolder(size_t index) {
     return platform::NaturalLess(a.name, b.name);
   });
   width_grew_ = false;
+  AnnounceExifToolFiles(folder, files);
   for (const FileItem& file : files) {
     if (view_.PollEscapeKey() && AskStop()) return true;
     AnalyseFile(folder, file);

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -211,6 +212,11 @@ bool ChildProcess::FillBuffer(int timeout_ms) {
     polled = poll(&ready, 1, timeout_ms);
   } while (polled < 0 && errno == EINTR);
   if (polled <= 0) return false;
+  return ReadChunk();
+}
+
+// One read of what the output holds; called only when poll found it readable.
+bool ChildProcess::ReadChunk() {
   char chunk[kReadChunk];
   ssize_t got;
   do {
@@ -256,18 +262,18 @@ ReadResult ChildProcess::ReadLine(std::string& line, std::chrono::milliseconds t
   }
 }
 
-bool ChildProcess::WriteLine(std::string_view text) {
-  if (input_fd_ < 0) return false;
-  std::string bytes(text);
-  bytes += '\n';
-  size_t written = 0;
-  while (written < bytes.size()) {
+namespace {
+
+// Writes what `fd` takes of `bytes`: the count written (0 when a non-blocking pipe is full), or
+// -1 when the reader has gone.
+ssize_t WriteSome(int fd, const char* bytes, size_t size) {
+  while (true) {
     // A child that has gone would raise SIGPIPE; MSG_NOSIGNAL exists only for sockets.
     sigset_t pipe_signal, previous;
     sigemptyset(&pipe_signal);
     sigaddset(&pipe_signal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe_signal, &previous);
-    const ssize_t put = write(input_fd_, bytes.data() + written, bytes.size() - written);
+    const ssize_t put = write(fd, bytes, size);
     const int write_error = errno;
     if (put < 0 && write_error == EPIPE) {
       timespec no_wait{0, 0};
@@ -275,13 +281,90 @@ bool ChildProcess::WriteLine(std::string_view text) {
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (put < 0 && write_error == EINTR) continue;
-    if (put <= 0) return false;
-    written += static_cast<size_t>(put);
+    if (put < 0 && (write_error == EAGAIN || write_error == EWOULDBLOCK)) return 0;
+    if (put <= 0) return -1;
+    return put;
+  }
+}
+
+}  // namespace
+
+bool ChildProcess::WriteLine(std::string_view text) {
+  if (input_fd_ < 0) return false;
+  if (!QueueLine(text)) return false;
+  while (!queued_input_.empty()) {
+    pollfd writable{input_fd_, POLLOUT, 0};
+    if (poll(&writable, 1, -1) < 0 && errno != EINTR) return false;
+    if (!FlushQueuedInput()) return false;
+  }
+  return true;
+}
+
+bool ChildProcess::QueueLine(std::string_view text) {
+  if (input_fd_ < 0) return false;
+  if (!input_nonblocking_) {
+    fcntl(input_fd_, F_SETFL, fcntl(input_fd_, F_GETFL) | O_NONBLOCK);
+    input_nonblocking_ = true;
+  }
+  queued_input_.append(text);
+  queued_input_ += '\n';
+  return FlushQueuedInput();
+}
+
+bool ChildProcess::FlushQueuedInput() {
+  if (input_fd_ < 0) return false;
+  while (!queued_input_.empty()) {
+    const ssize_t put = WriteSome(input_fd_, queued_input_.data(), queued_input_.size());
+    if (put < 0) {
+      queued_input_.clear();
+      CloseInput();
+      return false;
+    }
+    if (put == 0) return true;  // full: the rest goes when the child has read
+    queued_input_.erase(0, static_cast<size_t>(put));
+  }
+  return true;
+}
+
+bool ChildProcess::PollChildren(std::span<ChildProcess* const> children,
+                                std::chrono::milliseconds timeout) {
+  std::vector<pollfd> fds;
+  std::vector<std::pair<ChildProcess*, bool>> owners;  // the child, and whether it is its output
+  for (ChildProcess* child : children) {
+    if (child == nullptr) continue;
+    if (!child->output_closed_ && child->output_fd_ >= 0) {
+      fds.push_back({child->output_fd_, POLLIN, 0});
+      owners.emplace_back(child, true);
+    }
+    if (!child->queued_input_.empty() && child->input_fd_ >= 0) {
+      fds.push_back({child->input_fd_, POLLOUT, 0});
+      owners.emplace_back(child, false);
+    }
+  }
+  if (fds.empty()) return false;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  int polled;
+  while (true) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    polled = poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(left.count(), 0)));
+    if (polled >= 0 || errno != EINTR) break;
+  }
+  if (polled <= 0) return false;
+  for (size_t i = 0; i < fds.size(); ++i) {
+    if (fds[i].revents == 0) continue;
+    auto [child, output] = owners[i];
+    if (output) {
+      child->ReadChunk();
+    } else {
+      child->FlushQueuedInput();
+    }
   }
   return true;
 }
 
 void ChildProcess::CloseInput() {
+  queued_input_.clear();
   if (input_fd_ >= 0) close(input_fd_);
   input_fd_ = -1;
 }
@@ -326,6 +409,13 @@ int ChildProcess::Wait(std::chrono::milliseconds timeout) {
     pause = std::min(pause * 2, std::chrono::milliseconds(20));
   }
   return exit_status_;
+}
+
+int ProcessorCount() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+  return std::max(static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)), 1);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,6 +48,14 @@ class ChildProcess {
   ReadResult ReadLine(std::string& line, std::chrono::milliseconds timeout);
   // Writes `text` and a line feed to its standard input; false when the pipe is closed.
   bool WriteLine(std::string_view text);
+  // Like WriteLine, but never waits: what the pipe does not take now stays queued and is written
+  // by later calls and by PollChildren. False when the pipe is closed.
+  bool QueueLine(std::string_view text);
+  // Waits up to `timeout` until one of `children` has output (or its end) to read or can take
+  // queued input; reads what is there into their line buffers and writes what the pipes take.
+  // False when nothing happened in time. Lines are then taken with ReadLine(line, 0ms).
+  static bool PollChildren(std::span<ChildProcess* const> children,
+                           std::chrono::milliseconds timeout);
   // Closes our end of its standard input (the child then reads end of file).
   void CloseInput();
   bool IsRunning();
@@ -59,6 +68,8 @@ class ChildProcess {
  private:
   ChildProcess() = default;
   bool FillBuffer(int timeout_ms);
+  bool ReadChunk();
+  bool FlushQueuedInput();
   bool TakeLine(std::string& line);
   void Reap(int status);
   void MarkGone();  // reaped or no child of ours: never signalled again
@@ -69,12 +80,17 @@ class ChildProcess {
   bool output_closed_ = false;
   bool reaped_ = false;
   int exit_status_ = -1;
-  std::string buffer_;  // read from the output, not yet handed out
+  std::string buffer_;        // read from the output, not yet handed out
+  std::string queued_input_;  // taken by QueueLine, not yet written
+  bool input_nonblocking_ = false;
 };
 
 // Starts a program that outlives us: in a session of its own, not our child (nothing waits for
 // it or ends it), with our environment. `argv[0]` is a path. False when it could not be started.
 bool StartDetached(const std::vector<std::string>& argv);
+
+// The processors this process may run on (at least 1).
+int ProcessorCount();
 
 // The first process of the current user whose executable — or, for an interpreter running a
 // script, whose script — has the file name `file_name` (compared ignoring ASCII case) and that

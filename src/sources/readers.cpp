@@ -63,6 +63,10 @@ DocumentDates ReadDocumentOrMessageDates(const std::string& path, ReaderContext&
   return ReadDocumentDates(path, context);
 }
 
+void ExpectExifToolFiles(std::vector<std::string> paths, ReaderContext& context) {
+  if (context.exiftool != nullptr) context.exiftool->ExpectFiles(std::move(paths));
+}
+
 void EndOfRun(ReaderContext& context) {
   if (context.exiftool != nullptr) context.exiftool->StopExifTool();
 }
@@ -86,6 +90,7 @@ FileReaders InstalledReaders() {
   readers.exif_image = ReadExifImageDates;
   readers.audio_video = ReadAudioVideoDate;
   readers.end_of_run = EndOfRun;
+  readers.exif_files_ahead = ExpectExifToolFiles;
   return readers;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dates/datef.h"
 
@@ -53,6 +54,9 @@ struct FileReaders {
   DateValue (*audio_video)(const std::string& path, ReaderContext& context) = nullptr;
   // Called at the end of every run (ends the outside tools a run started).
   void (*end_of_run)(ReaderContext& context) = nullptr;
+  // Told, before a folder's files are read, which of them will go to exif_image, in that order
+  // (lets ExifTool read them ahead).
+  void (*exif_files_ahead)(std::vector<std::string> paths, ReaderContext& context) = nullptr;
 };
 
 // The readers of this build.

@@ -85,7 +85,8 @@ void DeployTools(const ToolLocations& locations, const std::string& temp_folder,
   const bool private_folder = !temp_folder.empty() && platform::IsPrivateFolder(temp_folder);
   tools.exiftool = private_folder && DeployCopy(locations.exiftool, copy) ? copy : "";
   tools.exiftool_session = std::make_unique<ExifToolSession>(
-      tools.exiftool, kExifToolSilenceLimit, ExifToolModuleFolder(locations.exiftool));
+      tools.exiftool, kExifToolSilenceLimit, ExifToolModuleFolder(locations.exiftool),
+      DefaultExifToolSessions());
 }
 
 ReaderContext ReaderContextFor(DeployedTools& tools, const std::string& temp_folder) {

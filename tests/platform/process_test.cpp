@@ -150,6 +150,31 @@ TEST(ChildProcessTest, EndChildProcessesNowEndsTheRunningOnesAndWhatTheyStarted)
   EXPECT_EQ(ended->Wait(0ms), 3);
 }
 
+TEST(ChildProcessTest, PollChildrenServesSeveralChildrenWithoutEverBlockingOnAFullPipe) {
+  // More than both pipes hold: a blocking write would wait for cat, and cat for us.
+  const std::string big(300000, 'x');
+  auto echo = StartShell("while IFS= read -r line; do echo \"got $line\"; done", true);
+  auto copy = StartShell("exec cat", true);
+  ASSERT_TRUE(echo && copy);
+  EXPECT_TRUE(copy->QueueLine(big));
+  EXPECT_TRUE(echo->QueueLine("one"));
+  EXPECT_TRUE(echo->QueueLine("two"));
+  std::vector<std::string> echoed, copied;
+  ChildProcess* both[] = {echo.get(), copy.get()};
+  std::string line;
+  for (int round = 0; round < 1000 && (echoed.size() < 2 || copied.empty()); ++round) {
+    ChildProcess::PollChildren(both, 5s);
+    while (echo->ReadLine(line, 0ms) == ReadResult::kLine) echoed.push_back(line);
+    while (copy->ReadLine(line, 0ms) == ReadResult::kLine) copied.push_back(line);
+  }
+  EXPECT_EQ(echoed, (std::vector<std::string>{"got one", "got two"}));
+  ASSERT_EQ(copied.size(), 1u);
+  EXPECT_EQ(copied[0], big);
+  // Nothing to do and nothing said: the poll times out.
+  EXPECT_FALSE(ChildProcess::PollChildren(both, 10ms));
+  EXPECT_GE(ProcessorCount(), 1);
+}
+
 TEST(FindProcessByNameTest, FindsAScriptByItsFileNameIgnoringCaseAndNotAfterItEnded) {
   TempFolder folder;
   const std::string script =

@@ -15,14 +15,41 @@ std::string TinyJpegBytes() {
   return bytes;
 }
 
-bool MakeJpegWithTags(const std::string& path, const std::vector<std::string>& tag_arguments) {
-  if (!platform::WriteWholeFile(path, TinyJpegBytes(), 0644)) return false;
+std::string TinyTiffBytes() {
+  std::string bytes("II*\0\x08\0\0\0", 8);
+  const auto add16 = [&](unsigned value) {
+    bytes += static_cast<char>(value & 0xFF), bytes += static_cast<char>(value >> 8);
+  };
+  const auto add32 = [&](unsigned value) { add16(value & 0xFFFF), add16(value >> 16); };
+  // width, height, bits, no compression, black is zero, strip offset, samples, rows, strip bytes
+  const unsigned entries[][3] = {{256, 3, 1}, {257, 3, 1}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
+                                 {273, 4, 0}, {277, 3, 1}, {278, 3, 1}, {279, 4, 1}};
+  const unsigned count = sizeof entries / sizeof entries[0];
+  const unsigned pixel_offset = 8 + 2 + 12 * count + 4;
+  add16(count);
+  for (const auto& entry : entries) {
+    add16(entry[0]);
+    add16(entry[1]);
+    add32(1);
+    add32(entry[0] == 273 ? pixel_offset : entry[2]);
+  }
+  add32(0);
+  bytes += '\x80';
+  return bytes;
+}
+
+bool WriteTagsWithExifTool(const std::string& path, const std::vector<std::string>& tag_arguments) {
   platform::ProcessOptions options;
   options.argv = {"exiftool", "-q", "-q", "-overwrite_original", "-charset", "filename=utf8"};
   options.argv.insert(options.argv.end(), tag_arguments.begin(), tag_arguments.end());
   options.argv.push_back(path);
   auto child = platform::ChildProcess::Start(options);
   return child && child->Wait(std::chrono::seconds(60)) == 0;
+}
+
+bool MakeJpegWithTags(const std::string& path, const std::vector<std::string>& tag_arguments) {
+  return platform::WriteWholeFile(path, TinyJpegBytes(), 0644) &&
+         WriteTagsWithExifTool(path, tag_arguments);
 }
 
 }  // namespace kalvento::test

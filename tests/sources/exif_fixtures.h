@@ -8,6 +8,12 @@ namespace kalvento::test {
 // A 1×1 greyscale JPEG of ours: only its structure, enough for ExifTool to write tags into.
 std::string TinyJpegBytes();
 
+// A 1×1 greyscale little-endian TIFF of ours, for ExifTool to write tags into.
+std::string TinyTiffBytes();
+
+// Lets the installed exiftool set tags (as "-Tag=value" arguments) on the file at `path`.
+bool WriteTagsWithExifTool(const std::string& path, const std::vector<std::string>& tag_arguments);
+
 // Writes the tiny JPEG to `path` and lets the installed exiftool set tags on it, given as
 // "-Tag=value" arguments. False when exiftool failed.
 bool MakeJpegWithTags(const std::string& path, const std::vector<std::string>& tag_arguments);

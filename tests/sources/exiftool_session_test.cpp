@@ -40,13 +40,14 @@ class StandInExifTool {
   StandInExifTool(const std::string& name, const std::string& answer, bool answers = true) {
     log_ = folder_.path() + "input.log";
     starts_ = folder_.path() + "starts.log";
-    const std::string reply = answers ? "printf '%s\\n' " + answer + " '{ready}'" : "sleep 30";
+    const std::string reply =
+        answers ? "printf '%s\\n' " + answer + " \"{ready${line#-execute}}\"" : "sleep 30";
     path_ = folder_.WriteFile(
         name,
         "#!/bin/sh\necho start >> '" + starts_ + "'\n"
         "while IFS= read -r line; do\n"
         "  printf '%s\\n' \"$line\" >> '" + log_ + "'\n"
-        "  case \"$line\" in -execute) " + reply + " ;; False) exit 0 ;; esac\n"
+        "  case \"$line\" in -execute*) " + reply + " ;; False) exit 0 ;; esac\n"
         "done\n");
     chmod(path_.c_str(), 0755);
   }
@@ -60,7 +61,7 @@ class StandInExifTool {
 };
 
 constexpr const char* kRequest =
-    "-charset\nfilename=utf8\n/photos/a.jpg\n-G0\n-S\n-a\n-execute\n";
+    "-charset\nfilename=utf8\n/photos/a.jpg\n-G0\n-S\n-a\n-execute1\n";
 
 TEST(ExifToolSessionTest, AsksOncePerFileAndAnswersFurtherTagsFromTheCache) {
   StandInExifTool tool(
@@ -74,7 +75,7 @@ TEST(ExifToolSessionTest, AsksOncePerFileAndAnswersFurtherTagsFromTheCache) {
   EXPECT_EQ(session.QueryExifTag("/photos/b.jpg", "[EXIF] CreateDate"), "2019:07:15 08:00:00");
   session.StopExifTool();
   EXPECT_EQ(tool.Input(), std::string(kRequest) +
-                              "-charset\nfilename=utf8\n/photos/b.jpg\n-G0\n-S\n-a\n-execute\n"
+                              "-charset\nfilename=utf8\n/photos/b.jpg\n-G0\n-S\n-a\n-execute2\n"
                               "-stay_open\nFalse\n");
   EXPECT_EQ(tool.Starts(), "start\n");
 }
@@ -105,7 +106,7 @@ TEST(ExifToolSessionTest, AnExifToolThatFailsThreeFilesInARowIsNotStartedAgainIn
   // Dies on every request without answering.
   const std::string path = folder.WriteFile(
       "exif_standin_dying", "#!/bin/sh\necho start >> '" + starts + "'\n"
-                            "while IFS= read -r line; do [ \"$line\" = -execute ] && exit 1; done\n");
+                            "while IFS= read -r line; do case \"$line\" in -execute*) exit 1;; esac; done\n");
   chmod(path.c_str(), 0755);
   ExifToolSession session(path);
   for (const char* file : {"/photos/a.jpg", "/photos/b.jpg", "/photos/c.jpg", "/photos/d.jpg"}) {
@@ -122,7 +123,8 @@ TEST(ExifToolSessionTest, StopEndsAnExifToolThatIgnoresTheStopRequest) {
   TempFolder folder;
   const std::string path = folder.WriteFile(
       "exif_standin_deaf", "#!/bin/sh\nwhile IFS= read -r line; do\n"
-                           "  [ \"$line\" = -execute ] && echo '{ready}'\ndone\nsleep 30\n");
+                           "  case \"$line\" in -execute*) echo \"{ready${line#-execute}}\";; esac\n"
+                           "done\nsleep 30\n");
   chmod(path.c_str(), 0755);
   ExifToolSession session(path);
   EXPECT_EQ(session.QueryExifTag("/photos/a.jpg", "[EXIF] ModifyDate"), "");
@@ -169,6 +171,26 @@ TEST(EndStaleExifToolTest, EndsLeftoversWhoseProgramHasGoneAndNothingElse) {
   // Ended with what it started (its sleep): no process of its group is left.
   for (int i = 0; i < 200 && kill(-owner_gone->pid(), 0) == 0; ++i) std::this_thread::sleep_for(10ms);
   EXPECT_NE(kill(-owner_gone->pid(), 0), 0);
+}
+
+TEST(EndStaleExifToolTest, EndsEveryLeftoverNotOnlyTwo) {
+  TempFolder folder;
+  std::vector<std::unique_ptr<platform::ChildProcess>> leftovers;
+  for (const char* sub : {"a", "b", "c", "d"}) {
+    const std::string path = folder.WriteFile(std::string(sub) + "/Kalvento_ExifTool",
+                                              "#!/bin/sh -e\necho up\nsleep 30\n");
+    chmod(path.c_str(), 0755);
+    platform::ProcessOptions options;
+    options.argv = {path};
+    options.pipe_output = true;
+    options.environment = {{"KALVENTO_SESSION_OWNER", "999999999:1"}};  // its program is gone
+    leftovers.push_back(platform::ChildProcess::Start(options));
+    ASSERT_TRUE(leftovers.back());
+    std::string line;
+    leftovers.back()->ReadLine(line, 5s);  // it runs as the script now
+  }
+  EndStaleExifTool();
+  for (auto& leftover : leftovers) EXPECT_FALSE(leftover->IsRunning()) << leftover->pid();
 }
 
 }  // namespace

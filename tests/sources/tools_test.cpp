@@ -95,10 +95,13 @@ TEST_F(DeployToolsTest, ALeftoverExifToolIsEndedBeforeItsCopyIsRewritten) {
 TEST_F(DeployToolsTest, TheCopyFindsTheModulesThatStoodNextToTheProgram) {
   // A stand-in that notes where Perl would look for modules, and answers every request.
   const std::string noted = tools_folder_.path() + "perl5lib";
-  const std::string script = "#!/bin/sh\nprintf '%s' \"$PERL5LIB\" > '" + noted + "'\n"
-                             "while IFS= read -r line; do\n"
-                             "  case \"$line\" in -execute) echo '{ready}' ;; False) exit 0 ;; esac\n"
-                             "done\n";
+  const std::string script =
+      "#!/bin/sh\nprintf '%s' \"$PERL5LIB\" > '" + noted +
+      "'\n"
+      "while IFS= read -r line; do\n"
+      "  case \"$line\" in -execute*) echo \"{ready${line#-execute}}\" ;; False) exit 0 ;; "
+      "esac\n"
+      "done\n";
   for (const bool with_modules : {false, true}) {
     SCOPED_TRACE(with_modules ? "modules next to it" : "modules installed for Perl");
     TempFolder install;
