@@ -178,7 +178,9 @@ TEST(ChildProcessTest, PollChildrenServesSeveralChildrenWithoutEverBlockingOnAFu
 TEST(FindProcessByNameTest, FindsAScriptByItsFileNameIgnoringCaseAndNotAfterItEnded) {
   TempFolder folder;
   const std::string script =
-      MakeExecutable(folder, "Kalvento_Probe_Script", "#!/bin/sh\necho up\nsleep 30\n");
+      // Builtins only: a forked "sleep" would be a copy of the script until its exec, and such a
+      // grandchild may still be dying after Terminate has reaped the script.
+      MakeExecutable(folder, "Kalvento_Probe_Script", "#!/bin/sh\necho up\nwhile :; do :; done\n");
   ProcessOptions options;
   options.argv = {script};
   options.pipe_output = true;
