@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,6 +114,20 @@ TEST_F(CliUndo, AFileTouchedSinceIsLeftAloneWithExitStatusThree) {
   EXPECT_EQ(RowOf(result.out, "20190714_b.jpg")[4], "!! " + Text("TXT00421"));
   EXPECT_EQ(test::ModifiedUnix(data_ + "20190714_b.jpg"), kFixedUnix + 60);
   EXPECT_EQ(test::ModifiedUnix(data_ + "a.jpg"), kOldUnix);
+}
+
+TEST_F(CliUndo, AnOwnLogThatCannotBeWrittenGivesExitStatusFourAndTheFilesAreRestored) {
+  const std::string log = Correct();
+  const std::string kept = home_.path() + "kept.txt";
+  ASSERT_EQ(rename(log.c_str(), kept.c_str()), 0);
+  const std::string logs = home_.path() + ".config/Kalvento/Logs";
+  ASSERT_EQ(rmdir(logs.c_str()), 0);
+  home_.WriteFile(".config/Kalvento/Logs", "a file where the log folder should be");
+  const auto result = Undo({kept});
+  EXPECT_EQ(result.exit_code, 4) << result.err;
+  EXPECT_NE(result.err.find(Text("TXT00414")), std::string::npos) << result.err;
+  EXPECT_EQ(test::ModifiedUnix(data_ + "a.jpg"), kOldUnix);
+  EXPECT_EQ(test::ModifiedUnix(data_ + "sub/c.jpg"), kOldUnix);
 }
 
 TEST_F(CliUndo, LogsAndArgumentsItCannotUseAreRefusedWithExitStatusTwo) {

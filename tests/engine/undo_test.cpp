@@ -377,6 +377,33 @@ TEST_F(UndoTest, ARestoredDateMustReadBackAsLogged) {
       << undo_log;
 }
 
+TEST_F(UndoTest, EscapeAsksAndYesStopsAfterTheFileInHand) {
+  Photo("a.jpg");
+  Photo("b.jpg");
+  Photo("c.jpg");
+  const std::string log = Correct();
+  UndoRequest request;
+  request.log_path = log;
+  request.folders = folders_;
+  test::RecordingView view;
+  view.escape_at_poll = 1;
+  view.answer_yes = true;
+  ResultList list;
+  const UndoOutcome outcome = RunUndo(request, list, view);
+  EXPECT_TRUE(outcome.stopped);
+  ASSERT_EQ(view.questions.size(), 1u);
+  EXPECT_EQ(view.questions[0].text, Text("TXT00426"));
+  EXPECT_EQ(outcome.files_restored, 1);
+  // Last to first within a folder: the last logged file came first.
+  EXPECT_EQ(test::ModifiedUnix(photos_ + "c.jpg"), kOldUnix);
+  EXPECT_EQ(test::ModifiedUnix(photos_ + "a.jpg"), kNewModifiedUnix);
+  EXPECT_EQ(test::ModifiedUnix(photos_ + "b.jpg"), kNewModifiedUnix);
+  const std::string undo_log = test::ReadFileBytes(outcome.log_path);
+  EXPECT_NE(undo_log.find("\r\n" + LogStopNote() + "\r\n\r\nStop: "), std::string::npos)
+      << undo_log;
+  EXPECT_EQ(ParseCorrectionLog(undo_log).files.size(), 1u);
+}
+
 TEST_F(UndoTest, ParsesTheLogsLines) {
   const std::string head = LogProgramLine() + "\n\nStart: 2024.03.09 14:05:31\n\n" +
                            LogFolderPrefix() + "/p/\n\n" + LogColumnHeading() + "\n";
