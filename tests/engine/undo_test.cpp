@@ -404,6 +404,28 @@ TEST_F(UndoTest, EscapeAsksAndYesStopsAfterTheFileInHand) {
   EXPECT_EQ(ParseCorrectionLog(undo_log).files.size(), 1u);
 }
 
+TEST_F(UndoTest, ANameTheRunFreedAndGaveToAnotherFileIsFreeAgainInTime) {
+  // The run renamed x to y and then z to the freed x: undone last to first, both get their
+  // names back, in a trial as in the real run.
+  Photo("y.jpg");
+  Photo("x.jpg");
+  const std::string log_text = LogProgramLine() + "\r\n\r\nStart: 2024.03.09 14:05:31\r\n\r\n" +
+                               LogFolderPrefix() + photos_ + "\r\n\r\n" + LogColumnHeading() +
+                               "\r\n" + LogRenamePrefix() + photos_ + "x.jpg -> " + photos_ +
+                               "y.jpg\r\n" + LogRenamePrefix() + photos_ + "z.jpg -> " + photos_ +
+                               "x.jpg\r\n\r\nStop: 2024.03.09 14:05:32\r\n";
+  const std::string log = temp_.WriteFile("hand.txt", log_text);
+  for (bool dry_run : {true, false}) {
+    SCOPED_TRACE(dry_run ? "trial" : "real");
+    const UndoOutcome outcome = Undo(log, dry_run);
+    EXPECT_EQ(outcome.files_restored, 2);
+    EXPECT_EQ(outcome.files_passed_over, 0);
+  }
+  EXPECT_EQ(Names(photos_), (std::vector<std::string>{"x.jpg", "z.jpg"}));
+  EXPECT_EQ(test::ReadFileBytes(photos_ + "x.jpg"), "contents of y.jpg");
+  EXPECT_EQ(test::ReadFileBytes(photos_ + "z.jpg"), "contents of x.jpg");
+}
+
 TEST_F(UndoTest, ParsesTheLogsLines) {
   const std::string head = LogProgramLine() + "\n\nStart: 2024.03.09 14:05:31\n\n" +
                            LogFolderPrefix() + "/p/\n\n" + LogColumnHeading() + "\n";
