@@ -119,8 +119,9 @@ ParsedLog ParseCorrectionLog(std::string_view bytes) {
     } else if (i == 2) {
       fits = line.starts_with(kLogStartPrefix) && HasDateShape(line.substr(kLogStartPrefix.size()));
     } else if (i == 4) {
-      fits = line.starts_with(folder_prefix) &&
-             platform::IsFolderLine(line.substr(folder_prefix.size()));
+      // Empty in the log of an undo whose own log had lost its folder line.
+      const std::string_view folder = line.substr(std::min(folder_prefix.size(), line.size()));
+      fits = line.starts_with(folder_prefix) && (folder.empty() || platform::IsFolderLine(folder));
       if (fits) log.current_folder = std::string(line.substr(folder_prefix.size()));
     } else {
       fits = line == heading;

@@ -464,6 +464,10 @@ TEST_F(UndoTest, ParsesTheLogsLines) {
     EXPECT_TRUE(cut.truncated) << size;
   }
   EXPECT_EQ(ParseCorrectionLog(text.substr(0, text.size() - 5)).files.size(), 3u);
+  // The undo of a log cut within its head knows no folder and says so with an empty one.
+  EXPECT_EQ(
+      ParseCorrectionLog(ReplaceAll(head, "/p/\n", "\n") + "\nStop: 2024.03.09 14:05:40\n").problem,
+      LogProblem::kNone);
   // A rename across folders is no rename of ours.
   EXPECT_EQ(ParseCorrectionLog(head + rename + "/p/a.jpg -> /q/a.jpg\n").problem,
             LogProblem::kDamaged);
