@@ -39,6 +39,7 @@ fuzz: deps
 bench: build
 	bash bench/analysis.sh
 	bash bench/correction.sh
+	bash bench/undo.sh
 	bash bench/exports.sh
 	bash bench/images.sh
 

@@ -45,6 +45,8 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& arguments) {
     options.command = Command::kSettings;
   } else if (command == "correct") {
     options.command = Command::kCorrect;
+  } else if (command == "undo") {
+    options.command = Command::kUndo;
   } else if (command == "help" || command == "--help" || command == "-h") {
     return {options, ""};
   } else if (command == "--version") {
@@ -59,6 +61,25 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& arguments) {
     if (argument == "--help" || argument == "-h") {
       options.command = Command::kHelp;
       return {options, ""};
+    }
+    if (options.command == Command::kUndo) {
+      // undo LOG [--dry-run]: the log says everything else.
+      if (argument == "--dry-run") {
+        options.dry_run = true;
+      } else if (argument.size() > 1 && argument[0] == '-') {
+        outcome.error = Refusal("TXT00903", argument);
+        return outcome;
+      } else if (options.log_file.empty()) {
+        options.log_file = argument;
+      } else {
+        outcome.error = Refusal("TXT00904", argument);
+        return outcome;
+      }
+      continue;
+    }
+    if (argument == "--dry-run") {
+      outcome.error = Text("TXT00965");
+      return outcome;
     }
     if ((argument == "--log" || argument == "--only") && options.command != Command::kCorrect) {
       outcome.error = Refusal("TXT00903", argument);
@@ -95,6 +116,10 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& arguments) {
       outcome.error = Refusal("TXT00904", argument);
       return outcome;
     }
+  }
+  if (options.command == Command::kUndo && options.log_file.empty()) {
+    outcome.error = Text("TXT00960");
+    return outcome;
   }
   outcome.options = options;
   return outcome;

@@ -9,7 +9,7 @@
 
 namespace kalvento::cli {
 
-enum class Command { kAnalyse, kSettings, kHelp, kCorrect, kVersion };
+enum class Command { kAnalyse, kSettings, kHelp, kCorrect, kVersion, kUndo };
 
 // One override of the settings, applied in the order given on the command line.
 struct Override {
@@ -24,6 +24,8 @@ struct Options {
   bool save = false;
   bool log = false;               // correct: write a log whatever the settings say
   std::vector<std::string> only;  // correct: file-name globs of the rows to keep marked
+  std::string log_file;           // undo: the log of the correction to undo
+  bool dry_run = false;           // undo: change nothing, show what would happen
   std::vector<Override> overrides;
   ExportChoice export_choice;  // analyse, correct: taken out by TakeExportOptions
 };

@@ -10,6 +10,7 @@
 #include "cli/correct_command.h"
 #include "cli/export_option.h"
 #include "cli/terminal_view.h"
+#include "cli/undo_command.h"
 #include "engine/analysis.h"
 #include "engine/settings_file.h"
 #include "engine/start_folder.h"
@@ -112,9 +113,11 @@ int Main(const std::vector<std::string>& arguments) {
 
   StartupRequest startup;
   startup.short_date_format = platform::SystemShortDateFormat();
-  startup.deploy_tools = options.command != Command::kSettings;
+  startup.deploy_tools = options.command != Command::kSettings && options.command != Command::kUndo;
   StartupContext context = StartUp(startup);
   ShutDownOnReturn shut_down_on_return{context};
+  // The log names every file and date: no settings take part.
+  if (options.command == Command::kUndo) return RunUndoCommand(options, context.folders);
   const std::string settings_path =
       options.settings_file.empty() ? context.SettingsPath() : options.settings_file;
   StoredSettings stored = LoadSettings(settings_path, context.folders.documents);

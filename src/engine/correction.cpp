@@ -54,44 +54,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kLastLogNumber = 9999;
 constexpr unsigned kLogMode = 0644;
 
-// The log of one run: UTF-8 without byte-order mark, CR LF line ends, created anew so that two
-// runs never share a file. Each line goes straight to the file, so that a reader following it
-// sees every corrected file as soon as it is done; a failed write is remembered.
-class RunLog {
- public:
-  // Creates `folder` + `name` or, when that is taken, the first free "name_N.txt". Returns the
-  // name created, or empty.
-  std::string Create(const std::string& folder, const std::string& name) {
-    const NameParts parts = SplitName(name);
-    for (int number = 1; number <= kLastLogNumber; ++number) {
-      const std::string candidate =
-          number == 1 ? name : JoinName(parts.stem + "_" + std::to_string(number), parts.extension);
-      bool exists = false;
-      file_ = platform::NewFile::Create(folder + candidate, kLogMode, &exists);
-      if (file_) return candidate;
-      if (!exists) break;
-    }
-    return {};
-  }
-  bool is_open() const { return file_ != nullptr; }
-  void Line(std::string_view text) {
-    if (!file_) return;
-    std::string line(text);
-    line += kLineEnd;
-    file_->Write(line);
-  }
-  // Closes the log; false when a write or the closing failed.
-  bool Close() {
-    if (!file_) return false;
-    const bool complete = file_->Close();
-    file_.reset();
-    return complete;
-  }
-
- private:
-  std::unique_ptr<platform::NewFile> file_;
-};
-
 // Byte length of the first `count` characters of `text`; a multi-byte character is never split.
 size_t PrefixBytes(std::string_view text, int64_t count) {
   size_t pos = 0;
@@ -148,21 +110,13 @@ class CorrectionRunner {
 };
 
 void CorrectionRunner::OpenLog(DateValue start) {
-  outcome_.last_log = FormatDate(kLogNameMask, start) + ".txt";
+  outcome_.last_log = LogNameFor(start);
   outcome_.log_failed = true;  // until the log is closed complete
   if (request_.folders.log.empty()) return;
-  const std::string created = log_.Create(request_.folders.log, outcome_.last_log);
+  const std::string created = log_.Open(request_.folders.log, start, request_.current_folder);
   if (created.empty()) return;
   outcome_.last_log = created;
   outcome_.log_path = request_.folders.log + created;
-  log_.Line(Text("Program_Name") + ", " + Text("Version_Name"));
-  log_.Line("");
-  log_.Line("Start: " + FormatDate(kDisplayMask, start));
-  log_.Line("");
-  log_.Line(Text("GAD00252") + " " + request_.current_folder);
-  log_.Line("");
-  log_.Line(Text("TXT00401") + "\t" + Text("TXT00402") + "\t" + Text("TXT00403") + "\t" +
-            Text("TXT00404") + "\t" + Text("TXT00405"));
 }
 
 bool CorrectionRunner::WriteProposal(const std::string& name, FileDateKind kind,
@@ -230,8 +184,7 @@ void CorrectionRunner::CorrectRow(ResultLine& line) {
                     fields[kModifiedNewField], new_modified, modified_written);
 
   if (created_changed || modified_changed) {
-    log_.Line(old_created + "\t" + new_created + "\t" + old_modified + "\t" + new_modified + "\t" +
-              path);
+    log_.DateLine(old_created, new_created, old_modified, new_modified, path);
   }
 
   const bool by_created = rename_.date == "created";
@@ -245,7 +198,7 @@ void CorrectionRunner::CorrectRow(ResultLine& line) {
       if (!new_name.empty()) {
         // The row names the file as it is called now, so that exports and a later run find it.
         fields[kNameField] = new_name;
-        log_.Line(Text("TXT00412") + " " + path + " -> " + row_folder_.path + new_name);
+        log_.RenameLine(path, row_folder_.path + new_name);
       }
     }
   }
@@ -369,13 +322,8 @@ CorrectionOutcome CorrectionRunner::Run() {
     SetFolderDates();
   }
 
-  if (outcome_.stopped) log_.Line(Text("TXT00400"));
   if (ShowsProgress()) view_.ShowListProgress(-1);
-  if (log_.is_open()) {
-    log_.Line("");
-    log_.Line("Stop: " + FormatDate(kDisplayMask, NowDate()));
-    outcome_.log_failed = !log_.Close();
-  }
+  if (log_.is_open()) outcome_.log_failed = !log_.Finish(outcome_.stopped, NowDate());
   if (outcome_.log_failed) {
     const std::string log =
         outcome_.log_path.empty() ? request_.folders.log + outcome_.last_log : outcome_.log_path;
@@ -389,6 +337,78 @@ CorrectionOutcome CorrectionRunner::Run() {
 }
 
 }  // namespace
+
+std::string LogNameFor(DateValue start) { return FormatDate(kLogNameMask, start) + ".txt"; }
+std::string LogProgramLine() { return Text("Program_Name") + ", " + Text("Version_Name"); }
+std::string LogFolderPrefix() { return Text("GAD00252") + " "; }
+std::string LogColumnHeading() {
+  return Text("TXT00401") + "\t" + Text("TXT00402") + "\t" + Text("TXT00403") + "\t" +
+         Text("TXT00404") + "\t" + Text("TXT00405");
+}
+std::string LogRenamePrefix() { return Text("TXT00412") + " "; }
+std::string LogStopNote() { return Text("TXT00400"); }
+
+std::string RunLog::Open(const std::string& log_folder, DateValue start,
+                         const std::string& current_folder) {
+  const std::string name = LogNameFor(start);
+  const NameParts parts = SplitName(name);
+  std::string created;
+  for (int number = 1; number <= kLastLogNumber; ++number) {
+    const std::string candidate =
+        number == 1 ? name : JoinName(parts.stem + "_" + std::to_string(number), parts.extension);
+    bool exists = false;
+    file_ = platform::NewFile::Create(log_folder + candidate, kLogMode, &exists);
+    if (file_) {
+      created = candidate;
+      break;
+    }
+    if (!exists) break;
+  }
+  if (created.empty()) return {};
+  Line(LogProgramLine());
+  Line("");
+  Line(std::string(kLogStartPrefix) + FormatDate(kDisplayMask, start));
+  Line("");
+  Line(LogFolderPrefix() + current_folder);
+  Line("");
+  Line(LogColumnHeading());
+  return created;
+}
+
+void RunLog::Line(std::string_view text) {
+  if (!file_) return;
+  std::string line(text);
+  line += kLineEnd;
+  file_->Write(line);
+}
+
+void RunLog::DateLine(std::string_view old_created, std::string_view new_created,
+                      std::string_view old_modified, std::string_view new_modified,
+                      std::string_view path) {
+  if (!file_) return;
+  std::string line;
+  line.reserve(old_created.size() * 4 + path.size() + 6);
+  line.append(old_created).append("\t").append(new_created).append("\t");
+  line.append(old_modified).append("\t").append(new_modified).append("\t").append(path);
+  Line(line);
+}
+
+void RunLog::RenameLine(std::string_view from_path, std::string_view to_path) {
+  if (!file_) return;
+  std::string line = LogRenamePrefix();
+  line.append(from_path).append(kLogRenameArrow).append(to_path);
+  Line(line);
+}
+
+bool RunLog::Finish(bool stopped, DateValue end) {
+  if (!file_) return false;
+  if (stopped) Line(LogStopNote());
+  Line("");
+  Line(std::string(kLogStopPrefix) + FormatDate(kDisplayMask, end));
+  const bool complete = file_->Close();
+  file_.reset();
+  return complete;
+}
 
 RenameOptions ParseRenameOptions(std::string_view file_bytes) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "dates/datef.h"
 #include "engine/result_list.h"
 #include "engine/run_view.h"
+#include "platform/files.h"
 #include "platform/folders.h"
 
 namespace kalvento {
@@ -47,6 +50,46 @@ struct CorrectionOutcome {
   std::string log_path;     // the log written, or empty
   bool log_failed = false;  // logging was on and the log could not be created or written in full
 };
+
+// The log of a run (the correction, and the undo that reverses one): UTF-8 without byte-order
+// mark, CR LF line ends, created anew so that two runs never share a file. Its lines: the program
+// line, "Start: " and the time, the folder line, the column heading, then one date line per file
+// whose dates changed (old Created, new Created, old Modified, new Modified, path) and a rename
+// line after it when the file got another name; the stop note when the user stopped; an empty
+// line and "Stop: " with the time. Each line goes straight to the file, so that a reader
+// following it sees every file as soon as it is done; a failed write is remembered.
+class RunLog {
+ public:
+  // Creates the log named after `start` in `log_folder` (or, when that name is taken, the first
+  // free "name_N.txt") and writes the head naming `current_folder`. Returns the name created,
+  // or empty.
+  std::string Open(const std::string& log_folder, DateValue start,
+                   const std::string& current_folder);
+  bool is_open() const { return file_ != nullptr; }
+  void Line(std::string_view text);
+  void DateLine(std::string_view old_created, std::string_view new_created,
+                std::string_view old_modified, std::string_view new_modified,
+                std::string_view path);
+  void RenameLine(std::string_view from_path, std::string_view to_path);
+  // The stop note when stopped, the empty line and the "Stop: " line; then closes the log.
+  // False when a write or the closing failed (or the log was never open).
+  bool Finish(bool stopped, DateValue end);
+
+ private:
+  std::unique_ptr<platform::NewFile> file_;
+};
+
+// The pieces of the log's lines, for the undo that reads a log back.
+inline constexpr std::string_view kLogStartPrefix = "Start: ";
+inline constexpr std::string_view kLogStopPrefix = "Stop: ";
+inline constexpr std::string_view kLogRenameArrow = " -> ";
+// The log's name for a run started at `start`, e.g. "2024-03-09_14-05-31.txt".
+std::string LogNameFor(DateValue start);
+std::string LogProgramLine();    // "Kalvento, Kalvento 0.1.0"
+std::string LogFolderPrefix();   // the folder line up to the folder
+std::string LogColumnHeading();  // the five column titles joined by tabs
+std::string LogRenamePrefix();   // a rename line up to the old path
+std::string LogStopNote();       // the line of a run the user stopped
 
 // The Correct command: writes the proposals of every marked file row, rewrites those rows with
 // the outcome, renames after the date as the options file asks, logs, and then sets the folder

@@ -249,6 +249,26 @@ constexpr Entry kTexts[] = {
     {"TXT00414", "Das Protokoll konnte nicht vollständig geschrieben werden:"},
     // Status text of the analysis, followed by " " and a folder (and "(+N)" for more).
     {"TXT00415", "Ordner konnte nicht gelesen werden:"},
+    // Undo of a correction from its log. Row texts: why a logged file was left as it is.
+    {"TXT00420", "Datei nicht gefunden (unter dem Namen, den die Korrektur ihr gab), nichts geändert"},
+    {"TXT00421", "Datei wurde seit der Korrektur geändert, nichts geändert"},
+    // Followed by " " and the old name.
+    {"TXT00422", "Der alte Name ist vergeben, nichts geändert:"},
+    {"TXT00423", "Ordner wurde seit der Korrektur ersetzt (z. B. durch eine Verknüpfung), nichts geändert"},
+    {"TXT00424", "Ordner konnte nicht geöffnet werden, nichts geändert"},
+    // Row text of a trial run, followed by " ", the present name, " -> " and the old name.
+    {"TXT00425", "Würde zurückbenannt:"},
+    {"TXT00426",
+     "Soll das Rückgängigmachen abgebrochen werden? Die bis jetzt zurückgesetzten Dateien bleiben "
+     "so."},
+    // Messages about the log, followed by ": " and its path.
+    {"TXT00430", "Die Datei ist kein Korrekturprotokoll von Kalvento, es wurde nichts geändert"},
+    // Followed by " " and the line number.
+    {"TXT00431", "Das Protokoll ist beschädigt, es wurde nichts geändert; fehlerhafte Zeile"},
+    {"TXT00432", "Das Protokoll konnte nicht gelesen werden, es wurde nichts geändert"},
+    {"TXT00433",
+     "Das Protokoll endet vorzeitig (der Lauf wurde beendet, bevor er fertig war); nur die "
+     "Dateien, die es nennt, werden zurückgesetzt"},
 
     // --- Exports (, 5.1-5.3) ----------------------------------------------------------
     {"TXT00120", "Ergebnisliste exportieren"},
@@ -380,6 +400,10 @@ constexpr Entry kCliTexts[] = {
      "                     Ergebnisliste aus, eine Zeile je Eintrag, Felder durch Tabulator getrennt\r\n"
      "  correct [ORDNER]   Analyse wie 'analyse', dann Korrektur aller markierten Dateien; gibt die\r\n"
      "                     geänderte Ergebnisliste aus\r\n"
+     "  undo PROTOKOLL     macht eine Korrektur nach ihrem Protokoll rückgängig: alte Daten und alte\r\n"
+     "                     Namen zurück, nur für Dateien, die noch so sind, wie die Korrektur sie\r\n"
+     "                     hinterließ; schreibt selbst ein Protokoll (das wieder rückgängig gemacht\r\n"
+     "                     werden kann)\r\n"
      "  settings           zeigt die wirksamen Einstellungen, wie die Einstellungsdatei sie enthält\r\n"
      "  help               zeigt diese Hilfe\r\n"
      "  --version          zeigt die Version\r\n"
@@ -401,6 +425,7 @@ constexpr Entry kCliTexts[] = {
      "  --log                        correct: ein Protokoll schreiben (wie CreateLog)\r\n"
      "  --only MUSTER                correct: nur Dateien korrigieren, deren Name passt (z. B. \"*.jpg\");\r\n"
      "                               mehrfach angebbar\r\n"
+     "  --dry-run                    undo: nichts ändern, nur zeigen, was geschähe\r\n"
      "  --export DATEI               analyse, correct: die Ergebnisliste danach in die Datei exportieren\r\n"
      "  --type pdf|txt|csv|xls       Exporttyp: PDF-Bericht, Text mit Tabulator, Text mit \";\",\r\n"
      "                               Tabelle (Vorgabe: der gespeicherte); fehlt die Endung, wird sie angehängt\r\n"
@@ -411,9 +436,12 @@ constexpr Entry kCliTexts[] = {
      "\"XMP modified\", \"AV recorded\", FILENAME, SAMEDATE, CROSSDATE, FIXEDDATE\r\n"
      "\r\n"
      "Escape oder Strg+C hält einen Lauf nach Rückfrage an.\r\n"
-     "Rückgabewert: 0 fertig, 1 vom Benutzer abgebrochen, 2 fehlerhafte Angaben oder Ordner,\r\n"
+     "Rückgabewert: 0 fertig, 1 vom Benutzer abgebrochen, 2 fehlerhafte Angaben, Ordner oder\r\n"
+     "Protokoll (undo),\r\n"
      "3 (correct) mindestens ein Datum konnte nicht geschrieben oder eine Datei nicht umbenannt werden,\r\n"
-     "4 (correct) das Protokoll konnte nicht (vollständig) geschrieben werden."},
+     "  (undo) mindestens eine Datei konnte nicht (vollständig) zurückgesetzt werden oder das Protokoll\r\n"
+     "  endet vorzeitig,\r\n"
+     "4 (correct, undo) das Protokoll konnte nicht (vollständig) geschrieben werden."},
     {"TXT00901", "Unbekannter Befehl"},
     {"TXT00902", "Diese Option verlangt einen Wert"},
     {"TXT00903", "Unbekannte Option"},
@@ -440,6 +468,12 @@ constexpr Entry kCliTexts[] = {
     {"TXT00923", "Umbenannt"},
     {"TXT00924", "Nicht umbenannt"},
     {"TXT00925", "Das feste Datum braucht Tag, Monat und Jahr; ein Datum aus Nullen (00.00.0000) ist kein Datum"},
+    {"TXT00960", "undo verlangt den Pfad eines Korrekturprotokolls"},
+    {"TXT00961", "Zurückgesetzt"},
+    {"TXT00962", "Übergangen"},
+    {"TXT00963", "Nicht vollständig zurückgesetzt"},
+    {"TXT00964", "Probelauf: nichts wurde geändert, kein Protokoll geschrieben"},
+    {"TXT00965", "--dry-run gilt nur für undo"},
     {"TXT00940", "Unbekannter Exporttyp (pdf, txt, csv oder xls)"},
     {"TXT00941", "--type und --yes gelten nur zusammen mit --export"},
     {"TXT00942", "--export gilt nur für analyse und correct"},

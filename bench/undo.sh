@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Undo of a correction of 100,000 files in 1,000 folders: `kalvento-cli undo LOG` against the
+# `kalvento-cli correct --log` run that wrote LOG (a fixed Modified date, every file renamed
+# after it). Each round corrects with another date and undoes it again, both on a warm cache;
+# the best time of each counts. Prints both times and their ratio.
+#
+#   make build && bash bench/undo.sh        (KALVENTO_CLI=... for another binary)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cli=${KALVENTO_CLI:-$root/build/release/bin/kalvento-cli}
+folders=${BENCH_FOLDERS:-1000}
+files_per_folder=${BENCH_FILES_PER_FOLDER:-100}
+rounds=${BENCH_ROUNDS:-3}
+
+if [[ ! -x $cli ]]; then
+  echo "no $cli: run 'make build' first" >&2
+  exit 1
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kalvento-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+tree=$work/tree
+# Settings, logs, the options file and temporary files of the runs stay in the bench folder.
+export HOME=$work XDG_CONFIG_HOME=$work/config TMPDIR=$work TZ=Europe/Berlin
+mkdir -p "$work/config/Kalvento"
+printf 'RenameFormat=YYYYMMDD_\nRenameDate=modified\nRenameType=corrected\n' \
+  >"$work/config/Kalvento/KalventoOptions.ini"
+
+echo "creating $((folders * files_per_folder)) files in $folders folders under $tree"
+for ((f = 0; f < folders; f++)); do
+  dir=$tree/album_$f
+  mkdir -p "$dir"
+  for ((i = 0; i < files_per_folder; i++)); do : >"$dir/IMG_$i.jpg"; done
+done
+find "$tree" -type f -print0 | xargs -0 touch -m -d "2010-05-01 12:00:00"
+sample=$tree/album_0/IMG_0.jpg
+original=$(stat -c %Y "$sample")
+
+now_ns() { date +%s%N; }
+seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
+
+run_correct() {  # $1: day of February 2020; leaves the log's path in $log
+  "$cli" correct "$tree/" --settings "$work/settings.ini" --log --no-created \
+    --modified FIXEDDATE --fixed-modified "$(printf '%02d' "$1").02.2020,10:00:00" \
+    </dev/null >"$work/list.txt" 2>"$work/cli.err" || { cat "$work/cli.err" >&2; exit 1; }
+  log=$(sed -n 's/^Protokoll: //p' "$work/cli.err")
+}
+
+run_undo() {
+  "$cli" undo "$log" </dev/null >"$work/undo.txt" 2>"$work/undo.err" \
+    || { echo "kalvento-cli undo failed:" >&2; cat "$work/undo.err" >&2; exit 1; }
+}
+
+check_round() {  # $1: day of the correction just undone
+  local renamed
+  renamed=$tree/album_0/202002$(printf '%02d' "$1")_IMG_0.jpg
+  if [[ ! -e $sample || -e $renamed || $(stat -c %Y "$sample") != "$original" ]]; then
+    echo "round $1: kalvento-cli undo did not restore $sample" >&2
+    exit 1
+  fi
+}
+
+# Warm the cache (and check both runs) before anything is timed.
+find "$tree" -type f >/dev/null
+run_correct 28
+[[ -n $log && -e $tree/album_0/20200228_IMG_0.jpg ]] || { echo "no correction or log" >&2; exit 1; }
+run_undo
+check_round 28
+
+best_correct=
+best_undo=
+for ((r = 1; r <= rounds; r++)); do
+  start=$(now_ns); run_correct "$r"; took=$(($(now_ns) - start))
+  [[ -z $best_correct || $took -lt $best_correct ]] && best_correct=$took
+  start=$(now_ns); run_undo; took=$(($(now_ns) - start))
+  [[ -z $best_undo || $took -lt $best_undo ]] && best_undo=$took
+  check_round "$r"
+done
+
+echo "files:                $((folders * files_per_folder)) (each corrected, renamed, and back)"
+echo "kalvento-cli correct: $(seconds "$best_correct") s"
+echo "kalvento-cli undo:    $(seconds "$best_undo") s"
+echo "ratio:                $(awk -v a="$best_undo" -v b="$best_correct" 'BEGIN { printf "%.2f", a / b }') (goal <= 1.2)"

@@ -1,0 +1,477 @@
+// Undoing a correction from its log, on real files in a temporary folder. Local time is Berlin
+// time. This file system (ext4, tmpfs) keeps a birth time that cannot be written: Created is
+// checked as the run left it, and only Modified dates and names move.
+
+#include "engine/undo.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dates/datef.h"
+#include "engine/analysis.h"
+#include "engine/correction.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "recording_view.h"
+#include "test_support.h"
+#include "texts/text_table.h"
+#include "texts/text_util.h"
+
+namespace kalvento {
+namespace {
+
+using platform::FileInstant;
+
+constexpr long long kRunUnix = 1709989531;  // 2024-03-09 14:05:31 in Berlin
+constexpr char kOldDate[] = "2001.01.01 01:00:00";
+constexpr long long kOldUnix = 978307200;
+constexpr long long kNewModifiedUnix = 1563120235;  // 2019-07-14 18:03:55 in Berlin
+constexpr char kNewModified[] = "2019.07.14 18:03:55";
+
+std::vector<std::string> Names(const std::string& folder) { return test::EntryNames(folder); }
+
+std::string CreatedOf(const std::string& path) {
+  FileDates dates;
+  EXPECT_TRUE(ReadFileDates(path, dates)) << path;
+  return FormatDate(kDisplayMask, dates.created);
+}
+
+// The rows of a list by name (file rows only).
+std::map<std::string, std::array<std::string, kColumnCount>> RowsByName(const ResultList& list) {
+  std::map<std::string, std::array<std::string, kColumnCount>> rows;
+  for (size_t i = 2; i < list.lines.size(); ++i) {
+    const std::string& text = list.lines[i].text;
+    if (!IsContentLine(text) || text.front() == '/') continue;
+    const auto fields = SplitRow(text);
+    rows[fields[0]] = fields;
+  }
+  return rows;
+}
+
+class UndoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FillTextTable();
+    platform::SetClockForTests(FileInstant{kRunUnix, 0});
+    folders_.program = temp_.MakeFolder("program");
+    folders_.data = temp_.MakeFolder("data");
+    folders_.log = temp_.MakeFolder("data/Logs");
+    photos_ = temp_.MakeFolder("photos");
+  }
+  void TearDown() override { platform::SetClockForTests(std::nullopt); }
+
+  std::string Photo(const std::string& name, long long modified = kOldUnix) {
+    const std::string path = temp_.WriteFile("photos/" + name, "contents of " + name);
+    test::SetModifiedUnix(path, modified);
+    return path;
+  }
+  // Files renamed after their new Modified date ("20190714_" in front).
+  void RenameAfterModified() {
+    temp_.WriteFile("program/" + Text("Ini_File"),
+                    "RenameFormat=YYYYMMDD_\nRenameDate=modified\nRenameType=corrected\n");
+  }
+
+  // Analysis and correction of the photos folder as the window runs them: a fixed Modified date
+  // (and a fixed Created date, which this file system refuses). Returns the correction's log.
+  std::string Correct(const CalendarRecord& modified = {2019, 7, 14, 18, 3, 55}) {
+    AnalysisRequest analysis;
+    analysis.folder = photos_;
+    for (Target target : {Target::kCreated, Target::kModified}) {
+      TargetSettings& settings = analysis.settings.Of(target);
+      settings.correct = true;
+      const int fixed = SourceIndexOf(target, "FIXEDDATE");
+      settings.sources[0] = {fixed, true};
+      for (size_t i = 1; i < settings.sources.size(); ++i) {
+        int index = static_cast<int>(i);
+        if (index == fixed) index = 0;
+        settings.sources[i] = {index, false};
+      }
+      settings.fixed = target == Target::kCreated ? CalendarRecord{2018, 1, 2, 3, 4, 5} : modified;
+    }
+    ResultList list;
+    test::RecordingView view;
+    EXPECT_EQ(RunAnalysis(analysis, list, view), AnalysisOutcome::kCompleted);
+    CorrectionRequest request;
+    request.current_folder = analysis.folder;
+    request.create_log = true;
+    request.folders = folders_;
+    const CorrectionOutcome outcome = RunCorrection(request, list, view);
+    EXPECT_FALSE(outcome.log_failed);
+    return outcome.log_path;
+  }
+
+  UndoOutcome Undo(const std::string& log, bool dry_run = false) {
+    UndoRequest request;
+    request.log_path = log;
+    request.dry_run = dry_run;
+    request.folders = folders_;
+    view_ = test::RecordingView();
+    list_ = ResultList();
+    return RunUndo(request, list_, view_);
+  }
+
+  // Everything in the photos tree: path -> Modified time, and the contents.
+  std::map<std::string, std::pair<long long, std::string>> Snapshot() const {
+    std::map<std::string, std::pair<long long, std::string>> files;
+    for (const std::string& folder : {photos_, photos_ + "sub/"}) {
+      for (const std::string& name : Names(folder)) {
+        if (name == "sub") continue;
+        files[folder + name] = {test::ModifiedUnix(folder + name),
+                                test::ReadFileBytes(folder + name)};
+      }
+    }
+    return files;
+  }
+
+  test::TempFolder temp_;
+  platform::Folders folders_;
+  std::string photos_;
+  test::RecordingView view_;
+  ResultList list_;
+};
+
+TEST_F(UndoTest, UndoBringsBackEveryDateAndNameAndAnUndoOfTheUndoRestoresTheCorrection) {
+  RenameAfterModified();
+  Photo("a.jpg");
+  Photo("b -> c.jpg", kOldUnix + 3600);  // an arrow in a name must not confuse the rename line
+  temp_.MakeFolder("photos/sub");
+  Photo("sub/d.jpg", kOldUnix + 7200);
+  const std::string created_a = CreatedOf(photos_ + "a.jpg");
+  const auto before = Snapshot();
+
+  const std::string log = Correct();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(Names(photos_),
+            (std::vector<std::string>{"20190714_a.jpg", "20190714_b -> c.jpg", "sub"}));
+  const auto corrected = Snapshot();
+
+  const UndoOutcome undone = Undo(log);
+  EXPECT_EQ(undone.problem, LogProblem::kNone);
+  EXPECT_FALSE(undone.truncated);
+  EXPECT_EQ(undone.files_restored, 3);
+  EXPECT_EQ(undone.files_passed_over, 0);
+  EXPECT_EQ(undone.files_failed, 0);
+  EXPECT_EQ(undone.dates_written, 3);
+  EXPECT_EQ(undone.renames_done, 3);
+  EXPECT_EQ(Snapshot(), before);
+  // Created was never written (this file system refuses it) and is left as it is.
+  EXPECT_EQ(CreatedOf(photos_ + "a.jpg"), created_a);
+
+  // The rows: per folder, the file under its old name again, the outcome in the proposals.
+  ASSERT_GE(list_.lines.size(), 2u);
+  EXPECT_EQ(list_.lines[2].text, photos_);
+  const auto rows = RowsByName(list_);
+  ASSERT_EQ(rows.count("a.jpg"), 1u);
+  const auto& a = rows.at("a.jpg");
+  EXPECT_EQ(a[1], created_a);
+  EXPECT_EQ(a[2], "");
+  EXPECT_EQ(a[3], kOldDate);
+  EXPECT_EQ(a[4], "<- " + Text("GAD00316"));
+  EXPECT_EQ(a[6], Text("TXT00412") + " 20190714_a.jpg -> a.jpg");
+  EXPECT_EQ(rows.count("b -> c.jpg"), 1u);
+  EXPECT_EQ(rows.count("d.jpg"), 1u);
+
+  // Its own log, in the correction's form: the corrected date as old, the restored one as new,
+  // under the name the file had, then the rename back.
+  ASSERT_FALSE(undone.log_path.empty());
+  EXPECT_NE(undone.log_path, log);
+  const std::string undo_log = test::ReadFileBytes(undone.log_path);
+  EXPECT_NE(undo_log.find(created_a + "\t" + created_a + "\t" + kNewModified + "\t" + kOldDate +
+                          "\t" + photos_ + "20190714_a.jpg\r\n" + Text("TXT00412") + " " + photos_ +
+                          "20190714_a.jpg -> " + photos_ + "a.jpg\r\n"),
+            std::string::npos)
+      << undo_log;
+  const ParsedLog parsed = ParseCorrectionLog(undo_log);
+  EXPECT_EQ(parsed.problem, LogProblem::kNone);
+  EXPECT_EQ(parsed.files.size(), 3u);
+
+  // The undo of the undo is the correction again.
+  const UndoOutcome redone = Undo(undone.log_path);
+  EXPECT_EQ(redone.files_restored, 3);
+  EXPECT_EQ(redone.files_passed_over, 0);
+  EXPECT_EQ(Snapshot(), corrected);
+}
+
+TEST_F(UndoTest, AFileThatIsNoLongerAsTheRunLeftItIsLeftAloneAndReported) {
+  RenameAfterModified();
+  for (const char* name : {"kept.jpg", "touched.jpg", "gone.jpg", "taken.jpg", "linked.jpg"}) {
+    Photo(name);
+  }
+  const std::string log = Correct();
+  const std::string touched = photos_ + "20190714_touched.jpg";
+  test::SetModifiedUnix(touched, kNewModifiedUnix + 1);
+  ASSERT_EQ(unlink((photos_ + "20190714_gone.jpg").c_str()), 0);
+  temp_.WriteFile("photos/taken.jpg", "another file under the old name");
+  // A link where the file was: never written through, never renamed.
+  const std::string outside = temp_.WriteFile("outside.jpg", "outside");
+  test::SetModifiedUnix(outside, kNewModifiedUnix);
+  ASSERT_EQ(unlink((photos_ + "20190714_linked.jpg").c_str()), 0);
+  ASSERT_EQ(symlink(outside.c_str(), (photos_ + "20190714_linked.jpg").c_str()), 0);
+
+  const UndoOutcome outcome = Undo(log);
+  EXPECT_EQ(outcome.files_restored, 1);
+  EXPECT_EQ(outcome.files_passed_over, 4);
+  EXPECT_EQ(test::ModifiedUnix(photos_ + "kept.jpg"), kOldUnix);
+  EXPECT_EQ(test::ModifiedUnix(touched), kNewModifiedUnix + 1);
+  EXPECT_EQ(test::ModifiedUnix(photos_ + "20190714_taken.jpg"), kNewModifiedUnix);
+  EXPECT_EQ(test::ReadFileBytes(photos_ + "taken.jpg"), "another file under the old name");
+  EXPECT_EQ(test::ModifiedUnix(outside), kNewModifiedUnix);
+  EXPECT_EQ(Names(photos_),
+            (std::vector<std::string>{"20190714_linked.jpg", "20190714_taken.jpg",
+                                      "20190714_touched.jpg", "kept.jpg", "taken.jpg"}));
+
+  const auto rows = RowsByName(list_);
+  const std::map<std::string, std::string> reasons = {
+      {"20190714_touched.jpg", Text("TXT00421")},
+      {"20190714_gone.jpg", Text("TXT00420")},
+      {"20190714_taken.jpg", Text("TXT00422") + " taken.jpg"},
+      {"20190714_linked.jpg", Text("TXT00421")},
+  };
+  for (const auto& [name, reason] : reasons) {
+    ASSERT_EQ(rows.count(name), 1u) << name;
+    EXPECT_EQ(rows.at(name)[2], "!! " + reason) << name;
+    EXPECT_EQ(rows.at(name)[4], "!! " + reason) << name;
+  }
+  // The log names only what was done.
+  const ParsedLog parsed = ParseCorrectionLog(test::ReadFileBytes(outcome.log_path));
+  ASSERT_EQ(parsed.files.size(), 1u);
+  EXPECT_EQ(parsed.files[0].name, "20190714_kept.jpg");
+}
+
+TEST_F(UndoTest, ATruncatedLogRestoresTheLinesItHolds) {
+  RenameAfterModified();
+  Photo("a.jpg");
+  Photo("b.jpg");
+  Photo("c.jpg");
+  const std::string log = Correct();
+  std::string bytes = test::ReadFileBytes(log);
+  // Killed while writing the rename line of the second file: the first file is complete, the
+  // second one's date line stands without its rename, the cut line is not trusted.
+  const std::string second = Text("TXT00412") + " " + photos_ + "b.jpg";
+  const size_t cut = bytes.find(second);
+  ASSERT_NE(cut, std::string::npos) << bytes;
+  bytes.resize(cut + second.size() - 3);
+  test::TempFolder elsewhere;
+  const std::string cut_log = elsewhere.WriteFile("cut.txt", bytes);
+
+  const UndoOutcome outcome = Undo(cut_log);
+  EXPECT_EQ(outcome.problem, LogProblem::kNone);
+  EXPECT_TRUE(outcome.truncated);
+  ASSERT_EQ(view_.messages.size(), 1u);
+  EXPECT_EQ(view_.messages[0].text, Text("TXT00433") + ": " + cut_log);
+  EXPECT_EQ(outcome.files_restored, 1);
+  // The second file is not where its date line says: the log cut off its rename.
+  EXPECT_EQ(outcome.files_passed_over, 1);
+  EXPECT_EQ(Names(photos_),
+            (std::vector<std::string>{"20190714_b.jpg", "20190714_c.jpg", "a.jpg"}));
+  EXPECT_EQ(test::ModifiedUnix(photos_ + "a.jpg"), kOldUnix);
+  EXPECT_EQ(test::ModifiedUnix(photos_ + "20190714_b.jpg"), kNewModifiedUnix);
+}
+
+TEST_F(UndoTest, ADryRunChangesNothingAndShowsWhatWouldHappen) {
+  RenameAfterModified();
+  Photo("a.jpg");
+  Photo("b.jpg");
+  const std::string log = Correct();
+  const std::vector<std::string> logs_before = Names(folders_.log);
+  const auto corrected = Snapshot();
+  test::SetModifiedUnix(photos_ + "20190714_b.jpg", kOldUnix + 5);
+
+  const UndoOutcome outcome = Undo(log, true);
+  EXPECT_EQ(Snapshot().size(), corrected.size());
+  EXPECT_EQ(Names(photos_), (std::vector<std::string>{"20190714_a.jpg", "20190714_b.jpg"}));
+  EXPECT_EQ(test::ModifiedUnix(photos_ + "20190714_a.jpg"), kNewModifiedUnix);
+  EXPECT_EQ(Names(folders_.log), logs_before);
+  EXPECT_EQ(outcome.log_path, "");
+  EXPECT_FALSE(outcome.log_failed);
+  EXPECT_EQ(outcome.files_restored, 1);
+  EXPECT_EQ(outcome.files_passed_over, 1);
+  const auto rows = RowsByName(list_);
+  ASSERT_EQ(rows.count("20190714_a.jpg"), 1u);
+  EXPECT_EQ(rows.at("20190714_a.jpg")[4], kOldDate);
+  EXPECT_EQ(rows.at("20190714_a.jpg")[6], Text("TXT00425") + " 20190714_a.jpg -> a.jpg");
+  EXPECT_EQ(rows.at("20190714_b.jpg")[4], "!! " + Text("TXT00421"));
+}
+
+TEST_F(UndoTest, ALogThatIsNotOursOrDamagedIsRefusedAndNothingChanges) {
+  Photo("a.jpg");
+  const std::string log = Correct();
+  const std::string good = test::ReadFileBytes(log);
+  const std::string date_line = good.substr(
+      good.find(CreatedOf(photos_ + "a.jpg") + "\t"),
+      good.find(photos_ + "a.jpg\r\n") - good.find(CreatedOf(photos_ + "a.jpg") + "\t"));
+  struct Case {
+    std::string title;
+    std::string bytes;  // empty with `path`: the path itself
+    std::string path;
+    LogProblem problem;
+    int64_t line;
+  };
+  const std::string head_end = "\r\n\r\nStop: ";
+  const std::vector<Case> cases = {
+      {"empty file", "", "", LogProblem::kForeign, 0},
+      {"someone else's text", "Hello\r\nworld\r\n", "", LogProblem::kForeign, 0},
+      {"a folder", "", photos_, LogProblem::kUnreadable, 0},
+      {"missing", "", temp_.path() + "missing.txt", LogProblem::kUnreadable, 0},
+      {"a date that is no date", ReplaceAll(good, kNewModified, "2019.07.14 18:03"), "",
+       LogProblem::kDamaged, 8},
+      {"a relative path", ReplaceAll(good, photos_ + "a.jpg", "a.jpg"), "", LogProblem::kDamaged,
+       8},
+      {"a stray line", ReplaceAll(good, date_line, "gibberish\t" + date_line), "",
+       LogProblem::kDamaged, 8},
+      {"a broken heading", ReplaceAll(good, Text("TXT00403"), "x"), "", LogProblem::kDamaged, 7},
+      {"lines after the end", good + "more\r\n", "", LogProblem::kDamaged, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    test::TempFolder folder;
+    const std::string path = c.path.empty() ? folder.WriteFile("log.txt", c.bytes) : c.path;
+    const std::vector<std::string> logs_before = Names(folders_.log);
+    const UndoOutcome outcome = Undo(path);
+    EXPECT_EQ(outcome.problem, c.problem);
+    EXPECT_EQ(outcome.bad_line, c.line);
+    ASSERT_EQ(view_.messages.size(), 1u);
+    EXPECT_EQ(view_.messages[0].text, LogProblemText(c.problem, c.line) + ": " + path);
+    EXPECT_EQ(test::ModifiedUnix(photos_ + "a.jpg"), kNewModifiedUnix);
+    EXPECT_EQ(Names(folders_.log), logs_before);
+    EXPECT_EQ(list_.lines.size(), 2u);  // the heading and the spacer
+  }
+}
+
+TEST_F(UndoTest, ARestoredDateMustReadBackAsLogged) {
+  // A log written by hand: the old date of the first file lies in the hour the clocks skip in
+  // Berlin; the second one in the hour that comes twice in autumn, which reads back as written.
+  const std::string a = Photo("a.jpg", kNewModifiedUnix);
+  const std::string b = Photo("b.jpg", kNewModifiedUnix);
+  const std::string created_a = CreatedOf(a);
+  const std::string created_b = CreatedOf(b);
+  const std::string log_text =
+      LogProgramLine() + "\r\n\r\nStart: 2024.03.09 14:05:31\r\n\r\n" + LogFolderPrefix() +
+      photos_ + "\r\n\r\n" + LogColumnHeading() + "\r\n" + created_a + "\t" + created_a +
+      "\t2020.03.29 02:30:00\t" + kNewModified + "\t" + a + "\r\n" + created_b + "\t" + created_b +
+      "\t2020.10.25 02:30:00\t" + kNewModified + "\t" + b + "\r\n\r\nStop: 2024.03.09 14:05:32\r\n";
+  const std::string log = temp_.WriteFile("hand.txt", log_text);
+
+  const UndoOutcome outcome = Undo(log);
+  EXPECT_EQ(outcome.files_restored, 1);
+  EXPECT_EQ(outcome.files_failed, 1);
+  FileDates dates;
+  ASSERT_TRUE(ReadFileDates(b, dates));
+  EXPECT_EQ(FormatDate(kDisplayMask, dates.modified), "2020.10.25 02:30:00");
+  ASSERT_TRUE(ReadFileDates(a, dates));
+  const std::string held = FormatDate(kDisplayMask, dates.modified);
+  EXPECT_NE(held, "2020.03.29 02:30:00");
+  const auto rows = RowsByName(list_);
+  EXPECT_EQ(rows.at("a.jpg")[3], held);
+  EXPECT_EQ(rows.at("a.jpg")[4], "!! " + Text("TXT00411") + " " + held);
+  // The undo's log tells the date the file holds, so that it can be undone in turn.
+  const std::string undo_log = test::ReadFileBytes(outcome.log_path);
+  EXPECT_NE(undo_log.find(std::string(kNewModified) + "\t" + held + "\t" + a + "\r\n"),
+            std::string::npos)
+      << undo_log;
+}
+
+TEST_F(UndoTest, EscapeAsksAndYesStopsAfterTheFileInHand) {
+  Photo("a.jpg");
+  Photo("b.jpg");
+  Photo("c.jpg");
+  const std::string log = Correct();
+  UndoRequest request;
+  request.log_path = log;
+  request.folders = folders_;
+  test::RecordingView view;
+  view.escape_at_poll = 1;
+  view.answer_yes = true;
+  ResultList list;
+  const UndoOutcome outcome = RunUndo(request, list, view);
+  EXPECT_TRUE(outcome.stopped);
+  ASSERT_EQ(view.questions.size(), 1u);
+  EXPECT_EQ(view.questions[0].text, Text("TXT00426"));
+  EXPECT_EQ(outcome.files_restored, 1);
+  // Last to first within a folder: the last logged file came first.
+  EXPECT_EQ(test::ModifiedUnix(photos_ + "c.jpg"), kOldUnix);
+  EXPECT_EQ(test::ModifiedUnix(photos_ + "a.jpg"), kNewModifiedUnix);
+  EXPECT_EQ(test::ModifiedUnix(photos_ + "b.jpg"), kNewModifiedUnix);
+  const std::string undo_log = test::ReadFileBytes(outcome.log_path);
+  EXPECT_NE(undo_log.find("\r\n" + LogStopNote() + "\r\n\r\nStop: "), std::string::npos)
+      << undo_log;
+  EXPECT_EQ(ParseCorrectionLog(undo_log).files.size(), 1u);
+}
+
+TEST_F(UndoTest, ANameTheRunFreedAndGaveToAnotherFileIsFreeAgainInTime) {
+  // The run renamed x to y and then z to the freed x: undone last to first, both get their
+  // names back, in a trial as in the real run.
+  Photo("y.jpg");
+  Photo("x.jpg");
+  const std::string log_text = LogProgramLine() + "\r\n\r\nStart: 2024.03.09 14:05:31\r\n\r\n" +
+                               LogFolderPrefix() + photos_ + "\r\n\r\n" + LogColumnHeading() +
+                               "\r\n" + LogRenamePrefix() + photos_ + "x.jpg -> " + photos_ +
+                               "y.jpg\r\n" + LogRenamePrefix() + photos_ + "z.jpg -> " + photos_ +
+                               "x.jpg\r\n\r\nStop: 2024.03.09 14:05:32\r\n";
+  const std::string log = temp_.WriteFile("hand.txt", log_text);
+  for (bool dry_run : {true, false}) {
+    SCOPED_TRACE(dry_run ? "trial" : "real");
+    const UndoOutcome outcome = Undo(log, dry_run);
+    EXPECT_EQ(outcome.files_restored, 2);
+    EXPECT_EQ(outcome.files_passed_over, 0);
+  }
+  EXPECT_EQ(Names(photos_), (std::vector<std::string>{"x.jpg", "z.jpg"}));
+  EXPECT_EQ(test::ReadFileBytes(photos_ + "x.jpg"), "contents of y.jpg");
+  EXPECT_EQ(test::ReadFileBytes(photos_ + "z.jpg"), "contents of x.jpg");
+}
+
+TEST_F(UndoTest, ParsesTheLogsLines) {
+  const std::string head = LogProgramLine() + "\n\nStart: 2024.03.09 14:05:31\n\n" +
+                           LogFolderPrefix() + "/p/\n\n" + LogColumnHeading() + "\n";
+  const std::string dates =
+      "2001.01.01 01:00:00\t2001.01.01 01:00:00\t2001.01.01 01:00:00\t"
+      "2019.07.14 18:03:55\t";
+  const std::string rename = LogRenamePrefix();
+  // Line ends in LF only (an editor may have saved it so), a byte-order mark, a file renamed
+  // without a date line, a stop note, names holding the arrow.
+  const std::string text = "\xEF\xBB\xBF" + head + dates + "/p/a -> b.jpg\n" + rename +
+                           "/p/a -> b.jpg -> /p/x -> y.jpg\n" + rename +
+                           "/p/s/c.jpg -> /p/s/d.jpg\n" + dates + "/p/e.jpg\n" + LogStopNote() +
+                           "\n\nStop: 2024.03.09 14:05:40\n";
+  const ParsedLog log = ParseCorrectionLog(text);
+  ASSERT_EQ(log.problem, LogProblem::kNone);
+  EXPECT_FALSE(log.truncated);
+  EXPECT_EQ(log.current_folder, "/p/");
+  ASSERT_EQ(log.files.size(), 3u);
+  EXPECT_EQ(log.files[0].folder, "/p/");
+  EXPECT_EQ(log.files[0].name, "a -> b.jpg");
+  EXPECT_EQ(log.files[0].new_name, "x -> y.jpg");
+  EXPECT_TRUE(log.files[0].has_dates);
+  EXPECT_EQ(log.files[0].new_modified, "2019.07.14 18:03:55");
+  EXPECT_EQ(log.files[1].folder, "/p/s/");
+  EXPECT_EQ(log.files[1].name, "c.jpg");
+  EXPECT_EQ(log.files[1].new_name, "d.jpg");
+  EXPECT_FALSE(log.files[1].has_dates);
+  EXPECT_EQ(log.files[2].name, "e.jpg");
+  EXPECT_EQ(log.files[2].new_name, "");
+  EXPECT_EQ(log.files[2].line_number, 11);
+
+  // Cut anywhere, the complete lines count and the log says it ends early.
+  for (size_t size : {head.size() - 3, head.size() + 20, text.size() - 5}) {
+    const ParsedLog cut = ParseCorrectionLog(text.substr(0, size));
+    EXPECT_EQ(cut.problem, LogProblem::kNone) << size;
+    EXPECT_TRUE(cut.truncated) << size;
+  }
+  EXPECT_EQ(ParseCorrectionLog(text.substr(0, text.size() - 5)).files.size(), 3u);
+  // The undo of a log cut within its head knows no folder and says so with an empty one.
+  EXPECT_EQ(
+      ParseCorrectionLog(ReplaceAll(head, "/p/\n", "\n") + "\nStop: 2024.03.09 14:05:40\n").problem,
+      LogProblem::kNone);
+  // A rename across folders is no rename of ours.
+  EXPECT_EQ(ParseCorrectionLog(head + rename + "/p/a.jpg -> /q/a.jpg\n").problem,
+            LogProblem::kDamaged);
+}
+
+}  // namespace
+}  // namespace kalvento
