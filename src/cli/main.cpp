@@ -91,7 +91,6 @@ struct ShutDownOnReturn {
 };
 
 int Main(const std::vector<std::string>& arguments) {
-  FillTextTable();  // the messages of a refused command line
   std::vector<std::string> rest = arguments;
   ExportChoice export_choice;
   if (std::string error = TakeExportOptions(rest, export_choice); !error.empty()) {

@@ -288,6 +288,23 @@ int ApplyTwoDigitRule(int year, int pivot) {
   return static_cast<int>(TwoDigitRule(year, NormalPivot(pivot)));
 }
 
+std::string LocaleDateMask(std::string_view short_date_format) {
+  std::string mask(short_date_format);
+  auto replace_first = [&mask](std::string_view what, std::string_view with) {
+    const size_t at = AsciiLower(mask).find(what);
+    if (at != std::string::npos) mask.replace(at, what.size(), with);
+  };
+  replace_first("dd", "d");
+  replace_first("mm", "m");
+  replace_first("d", "%dd");
+  replace_first("m", "%mm");
+  for (char& c : mask) {
+    if (c == 'Y') c = 'y';
+  }
+  replace_first("yy", "%yy");
+  return mask;
+}
+
 int64_t DecimalValue(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;

@@ -61,6 +61,10 @@ DateValue ParseDateFlexible(std::string_view mask, std::string_view text, int pi
 // The two-digit rule: y <= pivot -> 2000 + y, else y <= 99 -> 1900 + y.
 int ApplyTwoDigitRule(int year, int pivot);
 
+// The user's short date format ("dd.MM.yyyy", "M/d/yyyy", ...) as a date mask
+// ("%dd.%mm.%yyyy", "%mm/%dd/%yyyy"); empty for an empty format.
+std::string LocaleDateMask(std::string_view short_date_format);
+
 // The value of a piece of text: leading digits after optional blanks or tabs and a sign; 0 when
 // there are none. Saturates instead of overflowing.
 int64_t DecimalValue(std::string_view text);

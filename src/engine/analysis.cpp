@@ -13,6 +13,7 @@
 #include "platform/natural_order.h"
 #include "platform/paths.h"
 #include "sources/filename_date.h"
+#include "texts/program_config.h"
 #include "texts/text_table.h"
 #include "texts/text_util.h"
 
@@ -406,7 +407,7 @@ bool AnalysisRunner::AnalyseOneFolder(size_t index) {
 }
 
 bool AnalysisRunner::Run() {
-  platform::NamedLock run_lock(Text("Program_Name") + " Working");
+  platform::NamedLock run_lock(config::ProgramName() + " Working");
   view_.SetWaitCursor(true);
   view_.SetStatusText("  " + Text(platform::IsDaylightSavingNow() ? "GAD00333" : "GAD00334"));
   TakeRunState();

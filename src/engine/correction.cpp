@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/folder_walk.h"
 #include "platform/paths.h"
+#include "texts/program_config.h"
 #include "texts/text_table.h"
 #include "texts/text_util.h"
 
@@ -155,7 +156,7 @@ void CorrectionRunner::OpenLog(DateValue start) {
   if (created.empty()) return;
   outcome_.last_log = created;
   outcome_.log_path = request_.folders.log + created;
-  log_.Line(Text("Program_Name") + ", " + Text("Version_Name"));
+  log_.Line(config::ProgramName() + ", " + config::VersionName());
   log_.Line("");
   log_.Line("Start: " + FormatDate(kDisplayMask, start));
   log_.Line("");
@@ -420,7 +421,7 @@ RenameOptions ParseRenameOptions(std::string_view file_bytes) {
 RenameOptions ReadRenameOptions(const platform::Folders& folders) {
   for (const std::string& folder : {folders.program, folders.data}) {
     if (folder.empty()) continue;
-    std::ifstream in(folder + Text("Ini_File"), std::ios::binary);
+    std::ifstream in(folder + config::OptionsFileName(), std::ios::binary);
     if (!in) continue;
     std::ostringstream bytes;
     bytes << in.rdbuf();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dates/filetime.h"
@@ -500,6 +501,16 @@ TEST_F(PinnedClock, ToLocalFromUtcUsesTheOffsetOfThatDate) {
     SCOPED_TRACE(c.utc);
     EXPECT_EQ(ToLocalFromUtc(c.utc), c.local);
   }
+}
+
+TEST(LocaleDateMask, FollowsTheUsersShortDateFormat) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"dd.MM.yyyy", "%dd.%mm.%yyyy"}, {"d.M.yyyy", "%dd.%mm.%yyyy"},
+      {"yyyy-MM-dd", "%yyyy-%mm-%dd"}, {"M/d/yyyy", "%mm/%dd/%yyyy"},
+      {"dd/MM/yy", "%dd/%mm/%yy"},     {"yyyy.MM.dd.", "%yyyy.%mm.%dd."},
+      {"YYYY/M/D", "%yyyy/%mm/%dd"},   {"", ""},
+  };
+  for (const auto& [format, mask] : cases) EXPECT_EQ(LocaleDateMask(format), mask) << format;
 }
 
 }  // namespace

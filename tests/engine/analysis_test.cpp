@@ -71,7 +71,6 @@ DateValue Parsed(const std::string& field) { return ParseDate(kDisplayMask, fiel
 
 class AnalysisTest : public ::testing::Test {
  protected:
-  void SetUp() override { FillTextTable(); }
   test::TempFolder folder_;
 };
 
@@ -377,7 +376,6 @@ FileReaders DatedReaders() {
 }
 
 TEST(AnalysisHandOverTest, APhoneVideoFallsBackToItsRecordingDateOnlyWithoutImageDates) {
-  FillTextTable();
   struct Case {
     const char* file;
     ImageDates (*image)(const std::string&, ReaderContext&);
@@ -425,7 +423,6 @@ TEST(AnalysisHandOverTest, APhoneVideoFallsBackToItsRecordingDateOnlyWithoutImag
 }
 
 TEST(AnalysisHandOverTest, EachReaderDateReachesItsSourceWithItsInfo) {
-  FillTextTable();
   struct Case {
     const char* file;
     const char* code;
