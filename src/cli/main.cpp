@@ -18,7 +18,7 @@
 #include "platform/locale.h"
 #include "platform/paths.h"
 #include "texts/text_table.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento::cli {
 namespace {
@@ -58,10 +58,7 @@ std::string CheckFixedDates(const CorrectionSettings& settings) {
 
 int RunAnalyse(const Options& options, StoredSettings& stored, const std::string& settings_path,
                const platform::Folders& folders, DeployedTools& tools) {
-  AnalysisRequest request;
-  request.folder = StartFolder(options.folder);
-  request.settings = stored.correction;
-  request.context = ReaderContextFor(tools, folders.temp);
+  AnalysisRequest request = CommandAnalysis(options, stored, folders, tools);
   ResultList list;
   AnalysisOutcome outcome;
   {
@@ -70,9 +67,7 @@ int RunAnalyse(const Options& options, StoredSettings& stored, const std::string
   }
   PrintUnreadableFolders(list.unreadable_folders);
   if (outcome == AnalysisOutcome::kRefused) return kExitBadInput;
-  if (outcome == AnalysisOutcome::kNotStarted) {
-    return Refuse(StartFolderProblemText(request.problem) + ": " + request.folder);
-  }
+  if (outcome == AnalysisOutcome::kNotStarted) return RefuseStartFolder(request);
   PrintList(list);
   const int exported = ExportAfterRun(options.export_choice, list, request.folder, stored);
   if (options.save) {

@@ -8,7 +8,7 @@
 
 #include "dates/filetime.h"
 #include "platform/clock.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {
@@ -16,18 +16,9 @@ namespace {
 using dates_internal::FileTimeFromRecord;
 using dates_internal::RecordFromFileTime;
 
-constexpr std::string_view kMonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec";
-constexpr std::string_view kWeekdayNames = "SunMonTueWedThuFriSat";
-constexpr std::array<std::string_view, 12> kMonthWords = {"jan", "feb", "mar", "apr", "may", "jun",
-                                                          "jul", "aug", "sep", "oct", "nov", "dec"};
-
 // A FILETIME as a date value: rounded to the nearest second, halves up.
 DateValue DateFromFileTime(int64_t file_time) {
   return (file_time + kTicksPerSecond / 2) / kTicksPerSecond;
-}
-
-platform::CalendarTime ToPlatform(const CalendarRecord& r) {
-  return platform::CalendarTime{r.year, r.month, r.day, r.hour, r.minute, r.second, 0};
 }
 
 DateValue MakeDateFrom(const platform::CalendarTime& r) {
@@ -68,8 +59,8 @@ void ReplaceMonthName(std::string& text) {
   for (std::size_t start = 0; start + 3 <= text.size(); ++start) {
     if (start > 0 && IsLowerLetter(text[start - 1])) continue;
     const std::string_view window = std::string_view(text).substr(start, 3);
-    for (std::size_t month = 0; month < kMonthWords.size(); ++month) {
-      if (window != kMonthWords[month]) continue;
+    for (std::size_t month = 0; month < kMonthAbbreviations.size(); ++month) {
+      if (!EqualsIgnoringAsciiCase(window, kMonthAbbreviations[month])) continue;
       std::size_t end = start + 3;
       while (end < text.size() && IsLowerLetter(text[end])) ++end;
       text.replace(start, end - start, " " + std::to_string(month + 1) + " ");
@@ -101,7 +92,7 @@ DateValue NowDate() {
   return DateFromFileTime(FileTimeFromRecord(platform::LocalNow()).value_or(0));
 }
 
-CalendarRecord SplitDate(DateValue value) {
+CalendarTime SplitDate(DateValue value) {
   platform::CalendarTime r;
   if (value < 0) {
     r = platform::LocalNow();
@@ -111,7 +102,7 @@ CalendarRecord SplitDate(DateValue value) {
                                   : value * kTicksPerSecond;
     r = *RecordFromFileTime(file_time);  // never empty for a FILETIME >= 0
   }
-  return CalendarRecord{r.year, r.month, r.day, r.hour, r.minute, r.second};
+  return CalendarTime{r.year, r.month, r.day, r.hour, r.minute, r.second, 0};
 }
 
 int YearOf(DateValue value) { return SplitDate(value).year; }
@@ -128,7 +119,7 @@ void PutDigits(char* out, int value, int width) {
 }
 
 // The display mask is formatted for every cell of every run: straight into its fixed layout.
-std::string FormatDisplayDate(const CalendarRecord& r) {
+std::string FormatDisplayDate(const CalendarTime& r) {
   std::string text = "0000.00.00 00:00:00";
   PutDigits(&text[0], r.year, 4);
   PutDigits(&text[5], r.month, 2);
@@ -142,7 +133,7 @@ std::string FormatDisplayDate(const CalendarRecord& r) {
 }  // namespace
 
 std::string FormatDate(std::string_view mask, DateValue value) {
-  const CalendarRecord r = SplitDate(value);
+  const CalendarTime r = SplitDate(value);
   // Split years run from 1601 to 9999, four digits, as the general path pads them.
   if (mask == kDisplayMask) return FormatDisplayDate(r);
   // The weekday of the value; for a negative value (now) that of the date just split, so that
@@ -161,8 +152,9 @@ std::string FormatDate(std::string_view mask, DateValue value) {
   text = ReplaceAll(std::move(text), "%hh", ZeroPadded(r.hour, 2));
   text = ReplaceAll(std::move(text), "%ii", ZeroPadded(r.minute, 2));
   text = ReplaceAll(std::move(text), "%ss", ZeroPadded(r.second, 2));
-  text = ReplaceAll(std::move(text), "%mon", kMonthNames.substr(static_cast<std::size_t>(r.month - 1) * 3, 3));
-  text = ReplaceAll(std::move(text), "%day", kWeekdayNames.substr(weekday * 3, 3));
+  text = ReplaceAll(std::move(text), "%mon",
+                    kMonthAbbreviations[static_cast<std::size_t>(r.month - 1)]);
+  text = ReplaceAll(std::move(text), "%day", kWeekdayAbbreviations[weekday]);
   return text;
 }
 
@@ -334,8 +326,8 @@ namespace {
 std::optional<platform::FileInstant> InstantOfLocal(FileDateKind kind, DateValue value) {
   const int slot = static_cast<int>(kind);
   if (slot < 0 || slot > 2) return std::nullopt;
-  const CalendarRecord local = SplitDate(value);
-  const std::optional<platform::CalendarTime> utc = platform::LocalToUtc(ToPlatform(local));
+  const CalendarTime local = SplitDate(value);
+  const std::optional<platform::CalendarTime> utc = platform::LocalToUtc(local);
   if (!utc) return std::nullopt;
   // The UTC record must be one a FILETIME can hold (not before 1601), as on Windows.
   if (!FileTimeFromRecord(*utc)) return std::nullopt;
@@ -360,7 +352,7 @@ namespace {
 // A file time as a local date value (the sub-second part dropped); empty where a FILETIME could
 // not hold it (before 1601) or a conversion fails, as on Windows.
 std::optional<DateValue> LocalDateOf(const platform::FileInstant& instant) {
-  if (!dates_internal::FileTimeFromInstant(instant)) return std::nullopt;
+  if (!platform::FileTimeFromInstant(instant)) return std::nullopt;
   const std::optional<platform::CalendarTime> utc = platform::UtcFromInstant(instant);
   if (!utc) return std::nullopt;
   const std::optional<platform::CalendarTime> local = platform::UtcToLocal(*utc);
@@ -412,10 +404,17 @@ DateValue ToLocalFromUtc(DateValue utc_value) {
 }
 
 int MonthFromName(std::string_view name) {
-  constexpr std::string_view kMonthAbbreviations = "jan,feb,mar,apr,may,jun,jul,aug,sep,oct,nov,dec";
+  // The names in one comma-separated list: a piece of a name, or of two, counts.
+  static const std::string list = [] {
+    std::string joined;
+    for (std::string_view month : kMonthAbbreviations) {
+      joined += (joined.empty() ? "" : ",") + AsciiLower(month);
+    }
+    return joined;
+  }();
   if (name.empty()) return 0;  // the search would find the empty name at position 1: January
   const std::string lower = AsciiLower(name);
-  const size_t found = kMonthAbbreviations.find(lower);
+  const size_t found = list.find(lower);
   if (found == std::string_view::npos) return 0;
   return static_cast<int>(found / 4 + 1);  // found is p - 1
 }

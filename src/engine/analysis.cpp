@@ -15,7 +15,7 @@
 #include "sources/filename_date.h"
 #include "texts/program_config.h"
 #include "texts/text_table.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/paths.h"
 #include "texts/program_config.h"
 #include "texts/text_table.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {

@@ -9,14 +9,14 @@
 #include <cerrno>
 #include <cstring>
 #include <set>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "msgtext/msg_text.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento::msgtext {
 namespace {

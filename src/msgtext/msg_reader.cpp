@@ -10,12 +10,13 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <mutex>
 
 #include "msgtext/msg_text.h"
 #include "platform/leak_check.h"
 #include "sources/compound_directory.h"
-#include "texts/text_util.h"
+#include "sources/gsf_support.h"
+#include "util/bytes.h"
+#include "util/strings.h"
 
 namespace kalvento::msgtext {
 namespace {
@@ -31,34 +32,10 @@ constexpr size_t kSubStorageHeader = 8;
 
 uint32_t Tag(uint16_t id, uint16_t type) { return static_cast<uint32_t>(id) << 16 | type; }
 
-uint32_t Le32(const char* p) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(p[i]);
-  return v;
-}
+using bytes::Le32;
+using bytes::Le64;
 
-uint64_t Le64(const char* p) {
-  uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(p[i]);
-  return v;
-}
-
-// Owns one GObject reference.
-template <typename T>
-class Ref {
- public:
-  explicit Ref(T* object = nullptr) : object_(object) {}
-  ~Ref() {
-    if (object_ != nullptr) g_object_unref(object_);
-  }
-  Ref(const Ref&) = delete;
-  Ref& operator=(const Ref&) = delete;
-  T* get() const { return object_; }
-  explicit operator bool() const { return object_ != nullptr; }
-
- private:
-  T* object_;
-};
+using gsf::Ref;
 
 // The bytes all streams of one message may still yield. In a sound compound file every sector
 // belongs to one stream, so together they hold no more than the file; a damaged or hostile one
@@ -168,14 +145,13 @@ class Storage {
   }
 
   // A sub-storage opened as a compound-file folder; null when it is none.
-  GsfInfile* OpenChild(int index) const {
-    GsfInput* child = gsf_infile_child_by_index(infile_, index);
-    if (child == nullptr) return nullptr;
-    if (!GSF_IS_INFILE(child) || gsf_infile_num_children(GSF_INFILE(child)) < 0) {
-      g_object_unref(child);
+  Ref<GsfInfile> OpenChild(int index) const {
+    Ref<GsfInput> child(gsf_infile_child_by_index(infile_, index));
+    if (child == nullptr || !GSF_IS_INFILE(child.get()) ||
+        gsf_infile_num_children(GSF_INFILE(child.get())) < 0) {
       return nullptr;
     }
-    return GSF_INFILE(child);
+    return Ref<GsfInfile>(GSF_INFILE(child.release()));
   }
 
  private:
@@ -276,14 +252,14 @@ std::optional<MsgMessage> ReadMessage(GsfInput* input, std::string& error,
   message.delivery_time = TimeValue(top, kPropDeliveryTime);
 
   for (const int index : top.recipients()) {
-    Ref<GsfInfile> child(top.OpenChild(index));
+    const Ref<GsfInfile> child = top.OpenChild(index);
     if (child) message.recipients.push_back(ReadRecipient(Storage(child.get(), kSubStorageHeader, budget),
                                                           code_page));
   }
   if (handler != nullptr && !handler->message(message)) return std::nullopt;
   size_t count = 0;
   for (const int index : top.attachments()) {
-    Ref<GsfInfile> child(top.OpenChild(index));
+    const Ref<GsfInfile> child = top.OpenChild(index);
     if (!child) continue;
     MsgAttachment attachment = ReadAttachment(Storage(child.get(), kSubStorageHeader, budget), code_page);
     if (handler == nullptr) {
@@ -298,16 +274,11 @@ std::optional<MsgMessage> ReadMessage(GsfInput* input, std::string& error,
 
 }  // namespace
 
-void InitGsfOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { gsf_init(); });
-}
-
 namespace {
 
 std::optional<MsgMessage> ReadMessageFile(const std::string& path, std::string& error,
                                           const MsgReadHandler& handler) {
-  InitGsfOnce();
+  gsf::InitOnce();
   GError* gerror = nullptr;
   Ref<GsfInput> input(gsf_input_stdio_new(path.c_str(), &gerror));
   if (!input) {
@@ -329,7 +300,7 @@ bool ReadMsgFileInto(const std::string& path, const MsgReadHandler& handler, std
 }
 
 std::optional<MsgMessage> ReadMsgBytes(std::string_view bytes, std::string& error) {
-  InitGsfOnce();
+  gsf::InitOnce();
   Ref<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()),
                                            static_cast<gsf_off_t>(bytes.size()), FALSE));
   if (!input) {

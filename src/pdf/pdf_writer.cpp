@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento::pdf {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/files.h"
 #include "sources/media_info.h"
 #include "sources/stated_zone.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "util/bytes.h"
+
 namespace kalvento {
 
 inline constexpr int kMaxCompoundDirectoryDepth = 12000;  // libgsf holds 20000 in 8 MiB
@@ -29,12 +31,9 @@ inline constexpr uint32_t kNoEntry = 0xFFFFFFFF;
 inline constexpr size_t kEntrySize = 128;
 inline constexpr size_t kMostChainSectors = size_t{1} << 22;
 
+// Past the end reads as "no entry".
 inline uint32_t Le32(std::string_view bytes, size_t at) {
-  if (at + 4 > bytes.size()) return kNoEntry;
-  return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) |
-         static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
-         static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
-         static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+  return ::kalvento::bytes::Le32At(bytes, at).value_or(kNoEntry);
 }
 
 inline std::string ReadAt(GsfInput* input, uint64_t offset, size_t size) {

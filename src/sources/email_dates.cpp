@@ -13,7 +13,7 @@
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "sources/stated_zone.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {

@@ -15,7 +15,7 @@
 #include "test_support.h"
 #include "texts/program_config.h"
 #include "texts/text_table.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
 #include "recording_view.h"
 #include "test_support.h"
-#include "platform/paths.h"
 #include "texts/text_table.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {
@@ -253,7 +253,7 @@ TEST_F(AnalysisTest, ChoiceShiftAndSwitchedOffTargets) {
   CorrectionSettings name = OnlySources({{"FILENAME", true}, {"CROSSDATE", true}});
   name.created.pattern = "YYYY-MM-DD";
   CorrectionSettings early = OnlySources({{"FIXEDDATE", true}});
-  early.created.fixed = CalendarRecord{1601, 1, 1, 0, 0, 30};
+  early.created.fixed = CalendarTime{1601, 1, 1, 0, 0, 30};
   early.created.shift_on = true;
   early.created.shift_sign = "-";
   early.created.shift_hours = 2;

@@ -214,7 +214,7 @@ TEST_F(CorrectionTest, AnalysedFolderIsCorrectedAndASecondRunWritesNothing) {
     if (index == modified.sources[0].index) index = 0;
     modified.sources[i] = {index, false};
   }
-  modified.fixed = CalendarRecord{2019, 7, 14, 18, 3, 55};
+  modified.fixed = CalendarTime{2019, 7, 14, 18, 3, 55};
   ResultList list;
   test::RecordingView analysis_view;
   ASSERT_EQ(RunAnalysis(analysis, list, analysis_view), AnalysisOutcome::kCompleted);
@@ -533,7 +533,7 @@ AnalysisRequest FixedModifiedAnalysis(const std::string& folder) {
                           [&](const SourceEntry& e) { return e.index == fixed_index; }),
             modified.sources[0]);
   modified.sources[0].enabled = true;
-  modified.fixed = CalendarRecord{2019, 7, 14, 18, 3, 55};
+  modified.fixed = CalendarTime{2019, 7, 14, 18, 3, 55};
   return analysis;
 }
 
@@ -860,12 +860,12 @@ TEST_F(CorrectionTest, ARenameThatCannotBeDoneIsShownAndCounted) {
 // --- Zero dates and unreadable folders in the analysis -----------------------------------------
 
 TEST(FixedDateTest, AZeroDateIsNoDate) {
-  const std::vector<std::pair<std::optional<CalendarRecord>, DateValue>> cases = {
+  const std::vector<std::pair<std::optional<CalendarTime>, DateValue>> cases = {
       {std::nullopt, 0},
-      {CalendarRecord{0, 0, 0, 0, 0, 0}, 0},
-      {CalendarRecord{0, 0, 0, 10, 12, 33}, 0},
-      {CalendarRecord{2019, 7, 14, 18, 3, 55}, MakeDate(2019, 7, 14, 18, 3, 55)},
-      {CalendarRecord{2019, 2, 30, 0, 0, 0}, 0},
+      {CalendarTime{0, 0, 0, 0, 0, 0}, 0},
+      {CalendarTime{0, 0, 0, 10, 12, 33}, 0},
+      {CalendarTime{2019, 7, 14, 18, 3, 55}, MakeDate(2019, 7, 14, 18, 3, 55)},
+      {CalendarTime{2019, 2, 30, 0, 0, 0}, 0},
   };
   for (const auto& [fixed, expected] : cases) {
     TargetSettings settings;
@@ -876,8 +876,8 @@ TEST(FixedDateTest, AZeroDateIsNoDate) {
 
 TEST_F(CorrectionTest, AZeroFixedDateFromTheSettingsProposesNothing) {
   Photo("a.jpg");
-  for (const CalendarRecord& zero :
-       {CalendarRecord{0, 0, 0, 0, 0, 0}, CalendarRecord{0, 0, 0, 10, 12, 33}}) {
+  for (const CalendarTime& zero :
+       {CalendarTime{0, 0, 0, 0, 0, 0}, CalendarTime{0, 0, 0, 10, 12, 33}}) {
     AnalysisRequest analysis = FixedModifiedAnalysis(photos_);
     analysis.settings.modified.fixed = zero;
     ResultList list;

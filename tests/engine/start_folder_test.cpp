@@ -37,7 +37,7 @@ CorrectionSettings FixedModified() {
     const int index = static_cast<int>(i) == fixed ? 0 : static_cast<int>(i);
     modified.sources[i] = {index, false};
   }
-  modified.fixed = CalendarRecord{2019, 7, 14, 18, 3, 55};
+  modified.fixed = CalendarTime{2019, 7, 14, 18, 3, 55};
   return settings;
 }
 
