@@ -197,17 +197,8 @@ bool WriteFileTime(const std::string& path, FileTimeKind kind, const FileInstant
 
   switch (kind) {
     case FileTimeKind::kModified:
-    case FileTimeKind::kAccessed: {
-      timespec ts[2];  // [0] access, [1] modification
-      timespec value{};
-      value.tv_sec = static_cast<time_t>(when.seconds);
-      value.tv_nsec = when.nanoseconds;
-      timespec omit{};
-      omit.tv_nsec = UTIME_OMIT;
-      ts[0] = kind == FileTimeKind::kAccessed ? value : omit;
-      ts[1] = kind == FileTimeKind::kModified ? value : omit;
-      return utimensat(AT_FDCWD, target.c_str(), ts, AT_SYMLINK_NOFOLLOW) == 0;
-    }
+    case FileTimeKind::kAccessed:
+      return WriteTimes(AT_FDCWD, target.c_str(), kind, when);
     case FileTimeKind::kCreated: {
       auto ticks = FileTimeFromInstant(when);
       if (!ticks) return false;
