@@ -1,7 +1,6 @@
 #include "pdf/pdf_writer.h"
 
 #include <hpdf.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>

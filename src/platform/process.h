@@ -76,6 +76,9 @@ class ChildProcess {
 // it or ends it), with our environment. `argv[0]` is a path. False when it could not be started.
 bool StartDetached(const std::vector<std::string>& argv);
 
+// The id of this process.
+int CurrentProcessId();
+
 // The first process of the current user whose executable — or, for an interpreter running a
 // script, whose script — has the file name `file_name` (compared ignoring ASCII case) and that
 // `accept` (when given) agrees to. 0 when none.
