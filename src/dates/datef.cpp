@@ -201,32 +201,35 @@ DateValue ParseDate(std::string_view mask, std::string_view text) {
   return MakeDate(year, month, day, hour, minute, second);
 }
 
-DateValue ParseDateFlexible(std::string_view mask_in, std::string_view text_in, int pivot,
-                            bool allow_partial) {
-  const std::string mask = AsciiLower(mask_in);
-  std::string text = AsciiLower(text_in);
-  pivot = NormalPivot(pivot);
+namespace {
 
-  if (mask.find("%mon") != std::string::npos) ReplaceMonthName(text);
-
-  // The fields after the first "%", each with its trailing literal text.
-  std::vector<std::string_view> tokens;
-  {
-    const std::string_view m(mask);
-    std::size_t pos = m.find('%');
-    while (pos != std::string_view::npos) {
-      const std::size_t next = m.find('%', pos + 1);
-      tokens.push_back(m.substr(pos + 1, next == std::string_view::npos ? next : next - pos - 1));
-      pos = next;
-    }
+// The fields of a mask after its first "%", each with its trailing literal text.
+std::vector<std::string_view> MaskFields(std::string_view mask) {
+  std::vector<std::string_view> fields;
+  std::size_t pos = mask.find('%');
+  while (pos != std::string_view::npos) {
+    const std::size_t next = mask.find('%', pos + 1);
+    fields.push_back(mask.substr(pos + 1, next == std::string_view::npos ? next : next - pos - 1));
+    pos = next;
   }
+  return fields;
+}
 
+struct FlexibleFields {
   int64_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  constexpr int64_t kSaturated = std::numeric_limits<int64_t>::max();
-  std::size_t filled = 0;
+  std::size_t filled = 0;  // mask fields given a number
   int numbers_found = 0;
+  bool unknown_field = false;
+};
+
+// The runs of digits of the text, in order, into the mask's fields (saturating, never
+// overflowing).
+FlexibleFields ReadNumbersIntoFields(const std::vector<std::string_view>& fields,
+                                     std::string_view text, int pivot) {
+  constexpr int64_t kSaturated = std::numeric_limits<int64_t>::max();
+  FlexibleFields f;
   std::size_t pos = 0;
-  while (filled < tokens.size() && pos < text.size()) {
+  while (f.filled < fields.size() && pos < text.size()) {
     while (pos < text.size() && !IsDigit(text[pos])) ++pos;
     if (pos == text.size()) break;
     int64_t n = 0;
@@ -234,46 +237,63 @@ DateValue ParseDateFlexible(std::string_view mask_in, std::string_view text_in, 
       const int digit = text[pos] - '0';
       n = n > (kSaturated - digit) / 10 ? kSaturated : n * 10 + digit;
     }
-    ++numbers_found;
-    const std::string_view token = tokens[filled];
-    if (token.starts_with("ymd")) {
-      year = TwoDigitRule(n / 10000, pivot);
-      month = n / 100 % 100;
-      day = n % 100;
-    } else if (token.starts_with("yyyy")) {
-      year = n;
-    } else if (token.starts_with("yy")) {
-      year = TwoDigitRule(n, pivot);
-    } else if (token.starts_with("mm") || token.starts_with("mon")) {
-      month = n;
-    } else if (token.starts_with("dd")) {
-      day = n;
-    } else if (token.starts_with("hh")) {
-      hour = n;
-    } else if (token.starts_with("ii")) {
-      minute = n;
-    } else if (token.starts_with("ss")) {
-      second = n;
+    ++f.numbers_found;
+    const std::string_view field = fields[f.filled];
+    if (field.starts_with("ymd")) {
+      f.year = TwoDigitRule(n / 10000, pivot);
+      f.month = n / 100 % 100;
+      f.day = n % 100;
+    } else if (field.starts_with("yyyy")) {
+      f.year = n;
+    } else if (field.starts_with("yy")) {
+      f.year = TwoDigitRule(n, pivot);
+    } else if (field.starts_with("mm") || field.starts_with("mon")) {
+      f.month = n;
+    } else if (field.starts_with("dd")) {
+      f.day = n;
+    } else if (field.starts_with("hh")) {
+      f.hour = n;
+    } else if (field.starts_with("ii")) {
+      f.minute = n;
+    } else if (field.starts_with("ss")) {
+      f.second = n;
     } else {
-      return kInvalidDate;
+      f.unknown_field = true;
+      break;
     }
-    ++filled;
+    ++f.filled;
   }
+  return f;
+}
 
-  if (numbers_found == 0) return kInvalidDate;
-  if (filled < tokens.size() && !allow_partial) return kInvalidDate;
-  if (year != 0 || month != 0 || day != 0) {
-    if (year != 0 && (year < 1601 || year > 9999)) return kInvalidDate;
-    if (year != 0) {
-      if (month == 0) month = 1;
-      if (day == 0) day = 1;
+// The date of the fields read; a year alone stands for its first of January.
+DateValue DateOfFields(FlexibleFields f) {
+  if (f.year != 0 || f.month != 0 || f.day != 0) {
+    if (f.year != 0 && (f.year < 1601 || f.year > 9999)) return kInvalidDate;
+    if (f.year != 0) {
+      if (f.month == 0) f.month = 1;
+      if (f.day == 0) f.day = 1;
     }
-    if (month > 12 || day > 31) return kInvalidDate;
+    if (f.month > 12 || f.day > 31) return kInvalidDate;
   }
-  if (hour > 59 || minute > 59) return kInvalidDate;
+  if (f.hour > 59 || f.minute > 59) return kInvalidDate;
   // Every field is now in int range except a huge second, which clamps and then fails in MakeDate.
-  return MakeDate(ClampToInt(year), ClampToInt(month), ClampToInt(day), ClampToInt(hour),
-                  ClampToInt(minute), ClampToInt(second));
+  return MakeDate(ClampToInt(f.year), ClampToInt(f.month), ClampToInt(f.day), ClampToInt(f.hour),
+                  ClampToInt(f.minute), ClampToInt(f.second));
+}
+
+}  // namespace
+
+DateValue ParseDateFlexible(std::string_view mask_in, std::string_view text_in, int pivot,
+                            bool allow_partial) {
+  const std::string mask = AsciiLower(mask_in);
+  std::string text = AsciiLower(text_in);
+  if (mask.find("%mon") != std::string::npos) ReplaceMonthName(text);
+  const std::vector<std::string_view> fields = MaskFields(mask);
+  const FlexibleFields read = ReadNumbersIntoFields(fields, text, NormalPivot(pivot));
+  if (read.unknown_field || read.numbers_found == 0) return kInvalidDate;
+  if (read.filled < fields.size() && !allow_partial) return kInvalidDate;
+  return DateOfFields(read);
 }
 
 int ApplyTwoDigitRule(int year, int pivot) {

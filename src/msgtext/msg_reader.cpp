@@ -198,11 +198,12 @@ MsgAttachment ReadAttachment(const Storage& storage, int code_page) {
 }
 
 // With a handler the attachments go to it one by one and are not kept in the message.
-std::optional<MsgMessage> ReadMessage(GsfInput* input, std::string& error,
-                                      const MsgReadHandler* handler = nullptr) {
+// The compound file's root folder; null, with the reason in `error`, when it is none or its
+// directory is too deep to read.
+Ref<GsfInfile> OpenCompoundRoot(GsfInput* input, std::string& error) {
   if (!CompoundDirectoryFits(input)) {
     error = "the compound file's directory is nested too deeply to read";
-    return std::nullopt;
+    return nullptr;
   }
   GError* gerror = nullptr;
   Ref<GsfInfile> root(gsf_infile_msole_new(input, &gerror));
@@ -212,21 +213,22 @@ std::optional<MsgMessage> ReadMessage(GsfInput* input, std::string& error,
       error += std::string(" (") + gerror->message + ")";
       g_error_free(gerror);
     }
-    return std::nullopt;
+    return nullptr;
   }
   if (gerror != nullptr) g_error_free(gerror);
-  ReadBudget budget{static_cast<uint64_t>(std::max<gsf_off_t>(gsf_input_size(input), 0))};
-  const Storage top(root.get(), kTopLevelHeader, budget);
-  if (!top.HasMapiProperties()) {
-    error = "not an Outlook message (no MAPI properties)";
-    return std::nullopt;
-  }
+  return root;
+}
 
-  int code_page = static_cast<int>(top.Fixed(kPropMessageCodePage, kTypeLong) & 0x7FFFFFFF);
-  if (code_page == 0) {
-    code_page = static_cast<int>(top.Fixed(kPropInternetCodePage, kTypeLong) & 0x7FFFFFFF);
-  }
+// The message's code page, else its internet code page; 0 when it states neither.
+int MessageCodePage(const Storage& top) {
+  const int code_page = static_cast<int>(top.Fixed(kPropMessageCodePage, kTypeLong) & 0x7FFFFFFF);
+  if (code_page != 0) return code_page;
+  return static_cast<int>(top.Fixed(kPropInternetCodePage, kTypeLong) & 0x7FFFFFFF);
+}
 
+// The message's own properties: headers, subject, sender, recipients' display lines, body,
+// times.
+MsgMessage ReadMessageProperties(const Storage& top, int code_page) {
   MsgMessage message;
   message.transport_headers = top.String(kPropTransportHeaders, code_page);
   message.subject = top.String(kPropSubject, code_page);
@@ -250,7 +252,21 @@ std::optional<MsgMessage> ReadMessage(GsfInput* input, std::string& error,
   message.body = top.String(kPropBody, code_page);
   message.submit_time = TimeValue(top, kPropClientSubmitTime);
   message.delivery_time = TimeValue(top, kPropDeliveryTime);
+  return message;
+}
 
+std::optional<MsgMessage> ReadMessage(GsfInput* input, std::string& error,
+                                      const MsgReadHandler* handler = nullptr) {
+  const Ref<GsfInfile> root = OpenCompoundRoot(input, error);
+  if (!root) return std::nullopt;
+  ReadBudget budget{static_cast<uint64_t>(std::max<gsf_off_t>(gsf_input_size(input), 0))};
+  const Storage top(root.get(), kTopLevelHeader, budget);
+  if (!top.HasMapiProperties()) {
+    error = "not an Outlook message (no MAPI properties)";
+    return std::nullopt;
+  }
+  const int code_page = MessageCodePage(top);
+  MsgMessage message = ReadMessageProperties(top, code_page);
   for (const int index : top.recipients()) {
     const Ref<GsfInfile> child = top.OpenChild(index);
     if (child) message.recipients.push_back(ReadRecipient(Storage(child.get(), kSubStorageHeader, budget),

@@ -45,24 +45,16 @@ inline std::string ReadAt(GsfInput* input, uint64_t offset, size_t size) {
   return data == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(data), size);
 }
 
-}  // namespace compound_detail
+// The file offset of a sector for sectors of 2^shift bytes (the header takes the first one).
+inline uint64_t SectorOffset(uint32_t sector, unsigned shift) {
+  return (uint64_t{sector} + 1) << shift;
+}
 
-// False only for a compound file whose directory libgsf would recurse through deeper than
-// kMaxCompoundDirectoryDepth; anything else (not a compound file, unreadable parts) is left to
-// libgsf. Leaves the input at its start.
-inline bool CompoundDirectoryFits(GsfInput* input) {
-  using namespace compound_detail;
-  const std::string header = ReadAt(input, 0, 512);
-  gsf_input_seek(input, 0, G_SEEK_SET);
-  if (header.size() < 512 || !header.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return true;
-  const unsigned shift = static_cast<unsigned char>(header[0x1E]) |
-                         static_cast<unsigned>(static_cast<unsigned char>(header[0x1F])) << 8;
-  if (shift < 7 || shift > 16) return true;
+// The FAT's own sectors: 109 in the header, the rest in the DIFAT chain.
+inline std::vector<uint32_t> FatSectors(GsfInput* input, const std::string& header,
+                                        unsigned shift) {
   const size_t sector_size = size_t{1} << shift;
   const size_t per_sector = sector_size / 4;
-  const auto sector_offset = [&](uint32_t sector) { return (uint64_t{sector} + 1) << shift; };
-
-  // The FAT's own sectors: 109 in the header, the rest in the DIFAT chain.
   std::vector<uint32_t> fat_sectors;
   const uint32_t fat_count = Le32(header, 0x2C);
   for (size_t i = 0; i < 109 && fat_sectors.size() < fat_count; ++i) {
@@ -73,39 +65,47 @@ inline bool CompoundDirectoryFits(GsfInput* input) {
   uint32_t difat = Le32(header, 0x44);
   while (difat < kNoSector && fat_sectors.size() < fat_count) {
     if (!difat_seen.insert(difat).second || difat_seen.size() > kMostChainSectors) break;
-    const std::string block = ReadAt(input, sector_offset(difat), sector_size);
+    const std::string block = ReadAt(input, SectorOffset(difat, shift), sector_size);
     if (block.size() < sector_size) break;
     for (size_t i = 0; i + 1 < per_sector && fat_sectors.size() < fat_count; ++i) {
       fat_sectors.push_back(Le32(block, 4 * i));
     }
     difat = Le32(block, sector_size - 4);
   }
+  return fat_sectors;
+}
+
+// The directory stream, sector by sector along its FAT chain.
+inline std::string DirectoryStream(GsfInput* input, const std::string& header, unsigned shift,
+                                   const std::vector<uint32_t>& fat_sectors) {
+  const size_t sector_size = size_t{1} << shift;
+  const size_t per_sector = sector_size / 4;
   std::unordered_map<uint32_t, std::string> fat_blocks;
   const auto next_sector = [&](uint32_t sector) -> uint32_t {
     const size_t index = sector / per_sector;
     if (index >= fat_sectors.size() || fat_sectors[index] >= kNoSector) return kNoEntry;
     auto [found, added] = fat_blocks.try_emplace(fat_sectors[index]);
-    if (added) found->second = ReadAt(input, sector_offset(fat_sectors[index]), sector_size);
+    if (added) found->second = ReadAt(input, SectorOffset(fat_sectors[index], shift), sector_size);
     return Le32(found->second, 4 * (sector % per_sector));
   };
-
-  // The directory stream, sector by sector.
   std::string directory;
   std::unordered_set<uint32_t> directory_seen;
   uint32_t sector = Le32(header, 0x30);
   while (sector < kNoSector && directory_seen.insert(sector).second &&
          directory_seen.size() <= kMostChainSectors) {
-    const std::string block = ReadAt(input, sector_offset(sector), sector_size);
+    const std::string block = ReadAt(input, SectorOffset(sector, shift), sector_size);
     if (block.size() < sector_size) break;
     directory += block;
     sector = next_sector(sector);
   }
-  gsf_input_seek(input, 0, G_SEEK_SET);
+  return directory;
+}
+
+// libgsf's recursion: from the root entry into each entry's left and right siblings and its
+// child, one level each. An entry seen before is not entered again.
+inline bool RecursionFits(std::string_view directory) {
   const size_t entry_count = directory.size() / kEntrySize;
   if (entry_count == 0) return true;
-
-  // libgsf's recursion: from the root entry into each entry's left and right siblings and its
-  // child, one level each. An entry seen before is not entered again.
   std::vector<std::pair<uint32_t, int>> pending = {{0, 1}};
   std::unordered_set<uint32_t> seen;
   while (!pending.empty()) {
@@ -120,6 +120,25 @@ inline bool CompoundDirectoryFits(GsfInput* input) {
     }
   }
   return true;
+}
+
+}  // namespace compound_detail
+
+// False only for a compound file whose directory libgsf would recurse through deeper than
+// kMaxCompoundDirectoryDepth; anything else (not a compound file, unreadable parts) is left to
+// libgsf. Leaves the input at its start.
+inline bool CompoundDirectoryFits(GsfInput* input) {
+  using namespace compound_detail;
+  const std::string header = ReadAt(input, 0, 512);
+  gsf_input_seek(input, 0, G_SEEK_SET);
+  if (header.size() < 512 || !header.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return true;
+  const unsigned shift = static_cast<unsigned char>(header[0x1E]) |
+                         static_cast<unsigned>(static_cast<unsigned char>(header[0x1F])) << 8;
+  if (shift < 7 || shift > 16) return true;
+  const std::string directory =
+      DirectoryStream(input, header, shift, FatSectors(input, header, shift));
+  gsf_input_seek(input, 0, G_SEEK_SET);
+  return RecursionFits(directory);
 }
 
 }  // namespace kalvento
