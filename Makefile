@@ -25,6 +25,7 @@ package: build
 	cmake --build $(RELEASE_DIR) --target package
 
 test: deps package
+	bash scripts/check-format.sh
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DKALVENTO_SANITIZE=ON >/dev/null
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && TZ=Europe/Berlin ctest --output-on-failure -j $(JOBS)

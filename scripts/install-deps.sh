@@ -16,7 +16,7 @@ packages=(
   qt6-base-dev
   openssl python3
   fonts-dejavu-core fonts-liberation
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   dpkg-dev lintian desktop-file-utils appstream librsvg2-bin file
 )
 

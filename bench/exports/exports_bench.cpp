@@ -73,7 +73,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: exports_bench pdf|tab|semicolon|xls OUTPUT [ROWS]\n");
     return 2;
   }
-  kalvento::FillTextTable();
   const std::string kind = argv[1];
   const int type = kind == "pdf"         ? kalvento::kExportPdf
                    : kind == "tab"       ? kalvento::kExportTextTab

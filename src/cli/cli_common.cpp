@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/paths.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento::cli {
 

@@ -6,7 +6,7 @@
 
 #include "dates/datef.h"
 #include "texts/text_table.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento::cli {
 namespace {
@@ -176,7 +176,7 @@ bool ParseShift(const std::string& text, TargetSettings& target) {
   return true;
 }
 
-std::optional<CalendarRecord> ParseFixedDate(const std::string& text) {
+std::optional<CalendarTime> ParseFixedDate(const std::string& text) {
   // Exactly the settings file's form, so that what is accepted here also loads from there.
   static constexpr std::string_view kShape = "99.99.9999,99:99:99";
   if (text.size() != kShape.size()) return std::nullopt;
@@ -187,8 +187,8 @@ std::optional<CalendarRecord> ParseFixedDate(const std::string& text) {
   const auto field = [&](size_t first, size_t length) {
     return static_cast<int>(DecimalValue(std::string_view(text).substr(first, length)));
   };
-  const CalendarRecord record{field(6, 4), field(3, 2), field(0, 2),
-                              field(11, 2), field(14, 2), field(17, 2)};
+  const CalendarTime record{field(6, 4),  field(3, 2),  field(0, 2),
+                            field(11, 2), field(14, 2), field(17, 2)};
   // A zero year is left for the caller to refuse with its own message.
   if (record.year != 0 && MakeDate(record.year, record.month, record.day, record.hour,
                                    record.minute, record.second) <= 0) {

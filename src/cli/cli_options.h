@@ -47,6 +47,6 @@ std::optional<SourceList> SourceListFromCodes(Target target, const std::string& 
 // "+H:MM:SS" or "-H:MM:SS".
 bool ParseShift(const std::string& text, TargetSettings& target);
 // "DD.MM.YYYY,hh:mm:ss" naming a real date and time.
-std::optional<CalendarRecord> ParseFixedDate(const std::string& text);
+std::optional<CalendarTime> ParseFixedDate(const std::string& text);
 
 }  // namespace kalvento::cli

@@ -1,18 +1,17 @@
 #include "cli/correct_command.h"
 
-#include "cli/cli_common.h"
-
 #include <fnmatch.h>
 
 #include <cstdio>
 
+#include "cli/cli_common.h"
 #include "cli/terminal_view.h"
 #include "engine/analysis.h"
 #include "engine/correction.h"
 #include "engine/start_folder.h"
 #include "platform/paths.h"
 #include "texts/text_table.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento::cli {
 namespace {
@@ -25,6 +24,20 @@ bool MatchesAny(const std::string& name, const std::vector<std::string>& globs) 
 }
 
 }  // namespace
+
+AnalysisRequest CommandAnalysis(const Options& options, const StoredSettings& stored,
+                                const platform::Folders& folders, DeployedTools& tools) {
+  AnalysisRequest request;
+  request.folder = StartFolder(options.folder);
+  request.settings = stored.correction;
+  request.context = ReaderContextFor(tools, folders.temp);
+  return request;
+}
+
+int RefuseStartFolder(const AnalysisRequest& request) {
+  PrintErr(StartFolderProblemText(request.problem) + ": " + request.folder);
+  return kExitBadInput;
+}
 
 void PrintUnreadableFolders(const std::vector<std::string>& folders) {
   for (const std::string& folder : folders) PrintErr(Text("TXT00415") + " " + folder);
@@ -42,10 +55,7 @@ void KeepOnlyMatching(ResultList& list, const std::vector<std::string>& globs) {
 
 int RunCorrect(const Options& options, StoredSettings& stored, const std::string& settings_path,
                const platform::Folders& folders, DeployedTools& tools) {
-  AnalysisRequest analysis;
-  analysis.folder = StartFolder(options.folder);
-  analysis.settings = stored.correction;
-  analysis.context = ReaderContextFor(tools, folders.temp);
+  AnalysisRequest analysis = CommandAnalysis(options, stored, folders, tools);
   ResultList list;
   AnalysisOutcome analysed;
   CorrectionOutcome corrected;
@@ -65,10 +75,7 @@ int RunCorrect(const Options& options, StoredSettings& stored, const std::string
   }
   PrintUnreadableFolders(list.unreadable_folders);
   if (analysed == AnalysisOutcome::kRefused) return kExitBadInput;
-  if (analysed == AnalysisOutcome::kNotStarted) {
-    PrintErr(StartFolderProblemText(analysis.problem) + ": " + analysis.folder);
-    return kExitBadInput;
-  }
+  if (analysed == AnalysisOutcome::kNotStarted) return RefuseStartFolder(analysis);
   // A stopped analysis leaves a partial list: nothing is written from it.
   PrintList(list);
   const int exported = ExportAfterRun(options.export_choice, list, analysis.folder, stored);

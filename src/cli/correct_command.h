@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "engine/analysis.h"
 #include "engine/result_list.h"
 #include "engine/settings_file.h"
 #include "platform/folders.h"
@@ -20,6 +21,12 @@ inline constexpr int kExitLogFailed = 4;
 // Prints the rewritten list on stdout; the log's path and the counts go to stderr.
 int RunCorrect(const Options& options, StoredSettings& stored, const std::string& settings_path,
                const platform::Folders& folders, DeployedTools& tools);
+
+// The analysis both `analyse` and `correct` run: the given folder with the stored settings.
+AnalysisRequest CommandAnalysis(const Options& options, const StoredSettings& stored,
+                                const platform::Folders& folders, DeployedTools& tools);
+// Says why the analysis did not start; the exit status for it.
+int RefuseStartFolder(const AnalysisRequest& request);
 
 // One line on stderr for each folder the analysis could not read.
 void PrintUnreadableFolders(const std::vector<std::string>& folders);

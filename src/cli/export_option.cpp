@@ -9,8 +9,9 @@
 #include "export/export_run.h"
 #include "export/export_type.h"
 #include "platform/paths.h"
+#include "texts/program_config.h"
 #include "texts/text_table.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento::cli {
 namespace {
@@ -100,7 +101,7 @@ int ExportAfterRun(const ExportChoice& choice, const ResultList& list,
   ExportRequest request;
   request.type = type;
   request.path = WithExportExtension(given, type);
-  request.creator = Text("Program_Name");
+  request.creator = config::ProgramName();
   request.current_folder = current_folder;
   stored.export_file = request.path;
   stored.export_type = type;

@@ -18,8 +18,9 @@
 #include "platform/folders.h"
 #include "platform/locale.h"
 #include "platform/paths.h"
+#include "texts/program_config.h"
 #include "texts/text_table.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento::cli {
 namespace {
@@ -59,10 +60,7 @@ std::string CheckFixedDates(const CorrectionSettings& settings) {
 
 int RunAnalyse(const Options& options, StoredSettings& stored, const std::string& settings_path,
                const platform::Folders& folders, DeployedTools& tools) {
-  AnalysisRequest request;
-  request.folder = StartFolder(options.folder);
-  request.settings = stored.correction;
-  request.context = ReaderContextFor(tools, folders.temp);
+  AnalysisRequest request = CommandAnalysis(options, stored, folders, tools);
   ResultList list;
   AnalysisOutcome outcome;
   {
@@ -71,9 +69,7 @@ int RunAnalyse(const Options& options, StoredSettings& stored, const std::string
   }
   PrintUnreadableFolders(list.unreadable_folders);
   if (outcome == AnalysisOutcome::kRefused) return kExitBadInput;
-  if (outcome == AnalysisOutcome::kNotStarted) {
-    return Refuse(StartFolderProblemText(request.problem) + ": " + request.folder);
-  }
+  if (outcome == AnalysisOutcome::kNotStarted) return RefuseStartFolder(request);
   PrintList(list);
   const int exported = ExportAfterRun(options.export_choice, list, request.folder, stored);
   if (options.save) {
@@ -92,7 +88,6 @@ struct ShutDownOnReturn {
 };
 
 int Main(const std::vector<std::string>& arguments) {
-  FillTextTable();  // the messages of a refused command line
   std::vector<std::string> rest = arguments;
   ExportChoice export_choice;
   if (std::string error = TakeExportOptions(rest, export_choice); !error.empty()) {
@@ -107,7 +102,7 @@ int Main(const std::vector<std::string>& arguments) {
     return kExitDone;
   }
   if (options.command == Command::kVersion) {
-    Print(stdout, Text("Version_Name") + "\n");
+    Print(stdout, config::VersionName() + "\n");
     return kExitDone;
   }
 

@@ -11,7 +11,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "texts/text_table.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento::cli {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "dates/filetime.h"
 #include "platform/clock.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {
@@ -16,18 +16,9 @@ namespace {
 using dates_internal::FileTimeFromRecord;
 using dates_internal::RecordFromFileTime;
 
-constexpr std::string_view kMonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec";
-constexpr std::string_view kWeekdayNames = "SunMonTueWedThuFriSat";
-constexpr std::array<std::string_view, 12> kMonthWords = {"jan", "feb", "mar", "apr", "may", "jun",
-                                                          "jul", "aug", "sep", "oct", "nov", "dec"};
-
 // A FILETIME as a date value: rounded to the nearest second, halves up.
 DateValue DateFromFileTime(int64_t file_time) {
   return (file_time + kTicksPerSecond / 2) / kTicksPerSecond;
-}
-
-platform::CalendarTime ToPlatform(const CalendarRecord& r) {
-  return platform::CalendarTime{r.year, r.month, r.day, r.hour, r.minute, r.second, 0};
 }
 
 DateValue MakeDateFrom(const platform::CalendarTime& r) {
@@ -68,8 +59,8 @@ void ReplaceMonthName(std::string& text) {
   for (std::size_t start = 0; start + 3 <= text.size(); ++start) {
     if (start > 0 && IsLowerLetter(text[start - 1])) continue;
     const std::string_view window = std::string_view(text).substr(start, 3);
-    for (std::size_t month = 0; month < kMonthWords.size(); ++month) {
-      if (window != kMonthWords[month]) continue;
+    for (std::size_t month = 0; month < kMonthAbbreviations.size(); ++month) {
+      if (!EqualsIgnoringAsciiCase(window, kMonthAbbreviations[month])) continue;
       std::size_t end = start + 3;
       while (end < text.size() && IsLowerLetter(text[end])) ++end;
       text.replace(start, end - start, " " + std::to_string(month + 1) + " ");
@@ -101,7 +92,7 @@ DateValue NowDate() {
   return DateFromFileTime(FileTimeFromRecord(platform::LocalNow()).value_or(0));
 }
 
-CalendarRecord SplitDate(DateValue value) {
+CalendarTime SplitDate(DateValue value) {
   platform::CalendarTime r;
   if (value < 0) {
     r = platform::LocalNow();
@@ -111,7 +102,7 @@ CalendarRecord SplitDate(DateValue value) {
                                   : value * kTicksPerSecond;
     r = *RecordFromFileTime(file_time);  // never empty for a FILETIME >= 0
   }
-  return CalendarRecord{r.year, r.month, r.day, r.hour, r.minute, r.second};
+  return CalendarTime{r.year, r.month, r.day, r.hour, r.minute, r.second, 0};
 }
 
 int YearOf(DateValue value) { return SplitDate(value).year; }
@@ -128,7 +119,7 @@ void PutDigits(char* out, int value, int width) {
 }
 
 // The display mask is formatted for every cell of every run: straight into its fixed layout.
-std::string FormatDisplayDate(const CalendarRecord& r) {
+std::string FormatDisplayDate(const CalendarTime& r) {
   std::string text = "0000.00.00 00:00:00";
   PutDigits(&text[0], r.year, 4);
   PutDigits(&text[5], r.month, 2);
@@ -142,7 +133,7 @@ std::string FormatDisplayDate(const CalendarRecord& r) {
 }  // namespace
 
 std::string FormatDate(std::string_view mask, DateValue value) {
-  const CalendarRecord r = SplitDate(value);
+  const CalendarTime r = SplitDate(value);
   // Split years run from 1601 to 9999, four digits, as the general path pads them.
   if (mask == kDisplayMask) return FormatDisplayDate(r);
   // The weekday of the value; for a negative value (now) that of the date just split, so that
@@ -161,8 +152,9 @@ std::string FormatDate(std::string_view mask, DateValue value) {
   text = ReplaceAll(std::move(text), "%hh", ZeroPadded(r.hour, 2));
   text = ReplaceAll(std::move(text), "%ii", ZeroPadded(r.minute, 2));
   text = ReplaceAll(std::move(text), "%ss", ZeroPadded(r.second, 2));
-  text = ReplaceAll(std::move(text), "%mon", kMonthNames.substr(static_cast<std::size_t>(r.month - 1) * 3, 3));
-  text = ReplaceAll(std::move(text), "%day", kWeekdayNames.substr(weekday * 3, 3));
+  text = ReplaceAll(std::move(text), "%mon",
+                    kMonthAbbreviations[static_cast<std::size_t>(r.month - 1)]);
+  text = ReplaceAll(std::move(text), "%day", kWeekdayAbbreviations[weekday]);
   return text;
 }
 
@@ -209,32 +201,35 @@ DateValue ParseDate(std::string_view mask, std::string_view text) {
   return MakeDate(year, month, day, hour, minute, second);
 }
 
-DateValue ParseDateFlexible(std::string_view mask_in, std::string_view text_in, int pivot,
-                            bool allow_partial) {
-  const std::string mask = AsciiLower(mask_in);
-  std::string text = AsciiLower(text_in);
-  pivot = NormalPivot(pivot);
+namespace {
 
-  if (mask.find("%mon") != std::string::npos) ReplaceMonthName(text);
-
-  // The fields after the first "%", each with its trailing literal text.
-  std::vector<std::string_view> tokens;
-  {
-    const std::string_view m(mask);
-    std::size_t pos = m.find('%');
-    while (pos != std::string_view::npos) {
-      const std::size_t next = m.find('%', pos + 1);
-      tokens.push_back(m.substr(pos + 1, next == std::string_view::npos ? next : next - pos - 1));
-      pos = next;
-    }
+// The fields of a mask after its first "%", each with its trailing literal text.
+std::vector<std::string_view> MaskFields(std::string_view mask) {
+  std::vector<std::string_view> fields;
+  std::size_t pos = mask.find('%');
+  while (pos != std::string_view::npos) {
+    const std::size_t next = mask.find('%', pos + 1);
+    fields.push_back(mask.substr(pos + 1, next == std::string_view::npos ? next : next - pos - 1));
+    pos = next;
   }
+  return fields;
+}
 
+struct FlexibleFields {
   int64_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  constexpr int64_t kSaturated = std::numeric_limits<int64_t>::max();
-  std::size_t filled = 0;
+  std::size_t filled = 0;  // mask fields given a number
   int numbers_found = 0;
+  bool unknown_field = false;
+};
+
+// The runs of digits of the text, in order, into the mask's fields (saturating, never
+// overflowing).
+FlexibleFields ReadNumbersIntoFields(const std::vector<std::string_view>& fields,
+                                     std::string_view text, int pivot) {
+  constexpr int64_t kSaturated = std::numeric_limits<int64_t>::max();
+  FlexibleFields f;
   std::size_t pos = 0;
-  while (filled < tokens.size() && pos < text.size()) {
+  while (f.filled < fields.size() && pos < text.size()) {
     while (pos < text.size() && !IsDigit(text[pos])) ++pos;
     if (pos == text.size()) break;
     int64_t n = 0;
@@ -242,50 +237,84 @@ DateValue ParseDateFlexible(std::string_view mask_in, std::string_view text_in, 
       const int digit = text[pos] - '0';
       n = n > (kSaturated - digit) / 10 ? kSaturated : n * 10 + digit;
     }
-    ++numbers_found;
-    const std::string_view token = tokens[filled];
-    if (token.starts_with("ymd")) {
-      year = TwoDigitRule(n / 10000, pivot);
-      month = n / 100 % 100;
-      day = n % 100;
-    } else if (token.starts_with("yyyy")) {
-      year = n;
-    } else if (token.starts_with("yy")) {
-      year = TwoDigitRule(n, pivot);
-    } else if (token.starts_with("mm") || token.starts_with("mon")) {
-      month = n;
-    } else if (token.starts_with("dd")) {
-      day = n;
-    } else if (token.starts_with("hh")) {
-      hour = n;
-    } else if (token.starts_with("ii")) {
-      minute = n;
-    } else if (token.starts_with("ss")) {
-      second = n;
+    ++f.numbers_found;
+    const std::string_view field = fields[f.filled];
+    if (field.starts_with("ymd")) {
+      f.year = TwoDigitRule(n / 10000, pivot);
+      f.month = n / 100 % 100;
+      f.day = n % 100;
+    } else if (field.starts_with("yyyy")) {
+      f.year = n;
+    } else if (field.starts_with("yy")) {
+      f.year = TwoDigitRule(n, pivot);
+    } else if (field.starts_with("mm") || field.starts_with("mon")) {
+      f.month = n;
+    } else if (field.starts_with("dd")) {
+      f.day = n;
+    } else if (field.starts_with("hh")) {
+      f.hour = n;
+    } else if (field.starts_with("ii")) {
+      f.minute = n;
+    } else if (field.starts_with("ss")) {
+      f.second = n;
     } else {
-      return kInvalidDate;
+      f.unknown_field = true;
+      break;
     }
-    ++filled;
+    ++f.filled;
   }
+  return f;
+}
 
-  if (numbers_found == 0) return kInvalidDate;
-  if (filled < tokens.size() && !allow_partial) return kInvalidDate;
-  if (year != 0 || month != 0 || day != 0) {
-    if (year != 0 && (year < 1601 || year > 9999)) return kInvalidDate;
-    if (year != 0) {
-      if (month == 0) month = 1;
-      if (day == 0) day = 1;
+// The date of the fields read; a year alone stands for its first of January.
+DateValue DateOfFields(FlexibleFields f) {
+  if (f.year != 0 || f.month != 0 || f.day != 0) {
+    if (f.year != 0 && (f.year < 1601 || f.year > 9999)) return kInvalidDate;
+    if (f.year != 0) {
+      if (f.month == 0) f.month = 1;
+      if (f.day == 0) f.day = 1;
     }
-    if (month > 12 || day > 31) return kInvalidDate;
+    if (f.month > 12 || f.day > 31) return kInvalidDate;
   }
-  if (hour > 59 || minute > 59) return kInvalidDate;
+  if (f.hour > 59 || f.minute > 59) return kInvalidDate;
   // Every field is now in int range except a huge second, which clamps and then fails in MakeDate.
-  return MakeDate(ClampToInt(year), ClampToInt(month), ClampToInt(day), ClampToInt(hour),
-                  ClampToInt(minute), ClampToInt(second));
+  return MakeDate(ClampToInt(f.year), ClampToInt(f.month), ClampToInt(f.day), ClampToInt(f.hour),
+                  ClampToInt(f.minute), ClampToInt(f.second));
+}
+
+}  // namespace
+
+DateValue ParseDateFlexible(std::string_view mask_in, std::string_view text_in, int pivot,
+                            bool allow_partial) {
+  const std::string mask = AsciiLower(mask_in);
+  std::string text = AsciiLower(text_in);
+  if (mask.find("%mon") != std::string::npos) ReplaceMonthName(text);
+  const std::vector<std::string_view> fields = MaskFields(mask);
+  const FlexibleFields read = ReadNumbersIntoFields(fields, text, NormalPivot(pivot));
+  if (read.unknown_field || read.numbers_found == 0) return kInvalidDate;
+  if (read.filled < fields.size() && !allow_partial) return kInvalidDate;
+  return DateOfFields(read);
 }
 
 int ApplyTwoDigitRule(int year, int pivot) {
   return static_cast<int>(TwoDigitRule(year, NormalPivot(pivot)));
+}
+
+std::string LocaleDateMask(std::string_view short_date_format) {
+  std::string mask(short_date_format);
+  auto replace_first = [&mask](std::string_view what, std::string_view with) {
+    const size_t at = AsciiLower(mask).find(what);
+    if (at != std::string::npos) mask.replace(at, what.size(), with);
+  };
+  replace_first("dd", "d");
+  replace_first("mm", "m");
+  replace_first("d", "%dd");
+  replace_first("m", "%mm");
+  for (char& c : mask) {
+    if (c == 'Y') c = 'y';
+  }
+  replace_first("yy", "%yy");
+  return mask;
 }
 
 int64_t DecimalValue(std::string_view text) {
@@ -317,8 +346,8 @@ namespace {
 std::optional<platform::FileInstant> InstantOfLocal(FileDateKind kind, DateValue value) {
   const int slot = static_cast<int>(kind);
   if (slot < 0 || slot > 2) return std::nullopt;
-  const CalendarRecord local = SplitDate(value);
-  const std::optional<platform::CalendarTime> utc = platform::LocalToUtc(ToPlatform(local));
+  const CalendarTime local = SplitDate(value);
+  const std::optional<platform::CalendarTime> utc = platform::LocalToUtc(local);
   if (!utc) return std::nullopt;
   // The UTC record must be one a FILETIME can hold (not before 1601), as on Windows.
   if (!FileTimeFromRecord(*utc)) return std::nullopt;
@@ -343,7 +372,7 @@ namespace {
 // A file time as a local date value (the sub-second part dropped); empty where a FILETIME could
 // not hold it (before 1601) or a conversion fails, as on Windows.
 std::optional<DateValue> LocalDateOf(const platform::FileInstant& instant) {
-  if (!dates_internal::FileTimeFromInstant(instant)) return std::nullopt;
+  if (!platform::FileTimeFromInstant(instant)) return std::nullopt;
   const std::optional<platform::CalendarTime> utc = platform::UtcFromInstant(instant);
   if (!utc) return std::nullopt;
   const std::optional<platform::CalendarTime> local = platform::UtcToLocal(*utc);
@@ -395,10 +424,17 @@ DateValue ToLocalFromUtc(DateValue utc_value) {
 }
 
 int MonthFromName(std::string_view name) {
-  constexpr std::string_view kMonthAbbreviations = "jan,feb,mar,apr,may,jun,jul,aug,sep,oct,nov,dec";
+  // The names in one comma-separated list: a piece of a name, or of two, counts.
+  static const std::string list = [] {
+    std::string joined;
+    for (std::string_view month : kMonthAbbreviations) {
+      joined += (joined.empty() ? "" : ",") + AsciiLower(month);
+    }
+    return joined;
+  }();
   if (name.empty()) return 0;  // the search would find the empty name at position 1: January
   const std::string lower = AsciiLower(name);
-  const size_t found = kMonthAbbreviations.find(lower);
+  const size_t found = list.find(lower);
   if (found == std::string_view::npos) return 0;
   return static_cast<int>(found / 4 + 1);  // found is p - 1
 }

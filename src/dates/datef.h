@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,22 +15,20 @@ using DateValue = int64_t;
 
 inline constexpr DateValue kInvalidDate = -1;
 inline constexpr DateValue kLargestDate = 265046774399;  // 9999-12-31 23:59:59
-inline constexpr int64_t kTicksPerSecond = 10000000;      // FILETIME ticks of 100 ns
+using platform::kTicksPerSecond;
 inline constexpr int64_t kSecondsPerDay = 86400;
+
+// English month and weekday names as "%mon" and "%day", mail headers and pdfinfo write them.
+inline constexpr std::array<std::string_view, 12> kMonthAbbreviations = {
+    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+inline constexpr std::array<std::string_view, 7> kWeekdayAbbreviations = {
+    "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 // The one format of dates inside result rows.
 inline constexpr std::string_view kDisplayMask = "%yyyy.%mm.%dd %hh:%ii:%ss";
 
-struct CalendarRecord {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-
-  bool operator==(const CalendarRecord&) const = default;
-};
+// Date values split into their fields carry no milliseconds (always 0).
+using platform::CalendarTime;
 
 using FileDateKind = platform::FileTimeKind;
 
@@ -45,7 +44,7 @@ DateValue MakeDate(int year, int month, int day, int hour, int minute, int secon
 DateValue NowDate();
 
 // A negative value stands for now.
-CalendarRecord SplitDate(DateValue value);
+CalendarTime SplitDate(DateValue value);
 int YearOf(DateValue value);
 int MonthOf(DateValue value);
 int DayOf(DateValue value);
@@ -60,6 +59,10 @@ DateValue ParseDateFlexible(std::string_view mask, std::string_view text, int pi
 
 // The two-digit rule: y <= pivot -> 2000 + y, else y <= 99 -> 1900 + y.
 int ApplyTwoDigitRule(int year, int pivot);
+
+// The user's short date format ("dd.MM.yyyy", "M/d/yyyy", ...) as a date mask
+// ("%dd.%mm.%yyyy", "%mm/%dd/%yyyy"); empty for an empty format.
+std::string LocaleDateMask(std::string_view short_date_format);
 
 // The value of a piece of text: leading digits after optional blanks or tabs and a sign; 0 when
 // there are none. Saturates instead of overflowing.

@@ -75,15 +75,4 @@ std::optional<platform::CalendarTime> RecordFromFileTime(int64_t file_time) {
   return r;
 }
 
-std::optional<int64_t> FileTimeFromInstant(const platform::FileInstant& instant) {
-  if (instant.nanoseconds < 0 || instant.nanoseconds > 999999999) return std::nullopt;
-  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-  if (instant.seconds < -kUnixEpochIn1601Seconds) return std::nullopt;
-  if (instant.seconds > kMax / kTicksPerSecond - kUnixEpochIn1601Seconds) return std::nullopt;
-  const int64_t whole = (instant.seconds + kUnixEpochIn1601Seconds) * kTicksPerSecond;
-  const int64_t fraction = instant.nanoseconds / 100;
-  if (whole > kMax - fraction) return std::nullopt;
-  return whole + fraction;
-}
-
 }  // namespace kalvento::dates_internal

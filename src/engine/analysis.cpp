@@ -13,8 +13,9 @@
 #include "platform/natural_order.h"
 #include "platform/paths.h"
 #include "sources/filename_date.h"
+#include "texts/program_config.h"
 #include "texts/text_table.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {
@@ -64,6 +65,10 @@ class AnalysisRunner {
  private:
   void TakeRunState();
   bool ScanFolders();
+  void StartFolderList();
+  void RaiseDepthLimitToStart();
+  bool CollectSubfolders();
+  void SortFolders();
   // Opens folder `index` from the run's root (never through a link) and lists it with times;
   // a folder that cannot be read is noted once.
   std::optional<std::vector<platform::FolderEntry>> ReadFolder(size_t index);
@@ -187,7 +192,8 @@ std::optional<std::vector<platform::FolderEntry>> AnalysisRunner::ReadFolder(siz
   return entries;
 }
 
-bool AnalysisRunner::ScanFolders() {
+// The folder list with only the start folder in it.
+void AnalysisRunner::StartFolderList() {
   std::vector<std::string>& folders = list_.folders;
   folders.clear();
   folders.reserve(kFolderListStep);
@@ -199,6 +205,10 @@ bool AnalysisRunner::ScanFolders() {
   ids_.assign(1, platform::FolderIdentity{});
   list_.unreadable_folders.clear();
   walker_.SetRoot(request_.folder);
+}
+
+// A depth limit above the start folder is raised to it, and the user is told.
+void AnalysisRunner::RaiseDepthLimitToStart() {
   int& depth_limit = request_.settings.depth_limit;
   const int base = platform::FolderDepth(request_.folder);
   if (depth_limit != 0 && base > depth_limit) {
@@ -207,6 +217,13 @@ bool AnalysisRunner::ScanFolders() {
     view_.ShowMessage(Text("TXT00013"), Text("TXT00085") + " " + std::to_string(base),
                       MessageKind::kInformation);
   }
+}
+
+// Lists each folder in turn and appends its subfolders, within the depth limit; true when the
+// user stopped the run.
+bool AnalysisRunner::CollectSubfolders() {
+  std::vector<std::string>& folders = list_.folders;
+  const int depth_limit = request_.settings.depth_limit;
   const bool recursive = request_.settings.recursive;
   for (size_t i = 0; i < folders.size(); ++i) {
     if (recursive && (depth_limit == 0 || platform::FolderDepth(folders[i]) < depth_limit)) {
@@ -232,7 +249,12 @@ bool AnalysisRunner::ScanFolders() {
       return true;
     }
   }
-  // Sort the folders and their listings together.
+  return false;
+}
+
+// Sorts the folders and their listings together.
+void AnalysisRunner::SortFolders() {
+  std::vector<std::string>& folders = list_.folders;
   std::vector<size_t> order(folders.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -256,6 +278,13 @@ bool AnalysisRunner::ScanFolders() {
   listings_ = std::move(sorted_listings);
   read_ = std::move(sorted_read);
   ids_ = std::move(sorted_ids);
+}
+
+bool AnalysisRunner::ScanFolders() {
+  StartFolderList();
+  RaiseDepthLimitToStart();
+  if (CollectSubfolders()) return true;
+  SortFolders();
   return false;
 }
 
@@ -426,7 +455,7 @@ bool AnalysisRunner::AnalyseOneFolder(size_t index) {
 }
 
 bool AnalysisRunner::Run() {
-  platform::NamedLock run_lock(Text("Program_Name") + " Working");
+  platform::NamedLock run_lock(config::ProgramName() + " Working");
   view_.SetWaitCursor(true);
   view_.SetStatusText("  " + Text(platform::IsDaylightSavingNow() ? "GAD00333" : "GAD00334"));
   TakeRunState();

@@ -14,8 +14,9 @@
 #include "platform/files.h"
 #include "platform/folder_walk.h"
 #include "platform/paths.h"
+#include "texts/program_config.h"
 #include "texts/text_table.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {
@@ -339,7 +340,7 @@ CorrectionOutcome CorrectionRunner::Run() {
 }  // namespace
 
 std::string LogNameFor(DateValue start) { return FormatDate(kLogNameMask, start) + ".txt"; }
-std::string LogProgramLine() { return Text("Program_Name") + ", " + Text("Version_Name"); }
+std::string LogProgramLine() { return config::ProgramName() + ", " + config::VersionName(); }
 std::string LogFolderPrefix() { return Text("GAD00252") + " "; }
 std::string LogColumnHeading() {
   return Text("TXT00401") + "\t" + Text("TXT00402") + "\t" + Text("TXT00403") + "\t" +
@@ -440,7 +441,7 @@ RenameOptions ParseRenameOptions(std::string_view file_bytes) {
 RenameOptions ReadRenameOptions(const platform::Folders& folders) {
   for (const std::string& folder : {folders.program, folders.data}) {
     if (folder.empty()) continue;
-    std::ifstream in(folder + Text("Ini_File"), std::ios::binary);
+    std::ifstream in(folder + config::OptionsFileName(), std::ios::binary);
     if (!in) continue;
     std::ostringstream bytes;
     bytes << in.rdbuf();

@@ -40,7 +40,7 @@ struct TargetSettings {
   int shift_seconds = 0;
   std::string shift_sign = "+";
   // The fixed date and time; empty until the user (or the settings file) gives one.
-  std::optional<CalendarRecord> fixed;
+  std::optional<CalendarTime> fixed;
 
   // Shift in seconds, 0 when the shift is off.
   int64_t ShiftSeconds() const;

@@ -9,7 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {
@@ -294,7 +294,7 @@ SourceList DecodeSourceList(std::string_view text) {
   return IsValidSourceList(list) ? list : DefaultSourceList();
 }
 
-std::string EncodeFixedDate(const CalendarRecord& record) {
+std::string EncodeFixedDate(const CalendarTime& record) {
   // The year fills its four places (the reader takes it by position): year 201 is "0201".
   const std::string year_digits = std::to_string(record.year < 0 ? -record.year : record.year);
   const size_t places = record.year < 0 ? 3 : 4;
@@ -306,13 +306,13 @@ std::string EncodeFixedDate(const CalendarRecord& record) {
          TwoDigits(record.hour) + ":" + TwoDigits(record.minute) + ":" + TwoDigits(record.second);
 }
 
-CalendarRecord DecodeFixedDate(std::string_view text) {
+CalendarTime DecodeFixedDate(std::string_view text) {
   const auto field = [&](size_t first, size_t length) {
     if (first >= text.size()) return 0;
     return static_cast<int>(
         std::clamp<int64_t>(DecimalValue(text.substr(first, length)), -99999, 99999));
   };
-  CalendarRecord record;
+  CalendarTime record;
   record.day = field(0, 2);
   record.month = field(3, 2);
   record.year = field(6, 4);

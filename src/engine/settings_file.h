@@ -50,7 +50,7 @@ std::string EncodeSourceList(const SourceList& list);
 SourceList DecodeSourceList(std::string_view text);
 
 // "DD.MM.YYYY,hh:mm:ss" and back; reading takes the fields by position.
-std::string EncodeFixedDate(const CalendarRecord& record);
-CalendarRecord DecodeFixedDate(std::string_view text);
+std::string EncodeFixedDate(const CalendarTime& record);
+CalendarTime DecodeFixedDate(std::string_view text);
 
 }  // namespace kalvento

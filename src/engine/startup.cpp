@@ -1,8 +1,7 @@
 #include "engine/startup.h"
 
-#include "sources/shell_date_text.h"
+#include "dates/datef.h"
 #include "texts/program_config.h"
-#include "texts/text_table.h"
 
 namespace kalvento {
 
@@ -11,7 +10,6 @@ std::string StartupContext::SettingsPath() const {
 }
 
 StartupContext StartUp(const StartupRequest& request) {
-  FillTextTable();
   StartupContext context;
   context.folders = platform::FindFolders(config::AppDataSubdir(), config::TempSubdir());
   platform::CreateWorkingFolders(context.folders);

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/folder_walk.h"
 #include "platform/paths.h"
+#include "texts/program_config.h"
 #include "texts/text_table.h"
 
 namespace kalvento {
@@ -103,7 +104,7 @@ ParsedLog ParseCorrectionLog(std::string_view bytes) {
     return log;
   };
 
-  if (lines.empty() || !lines[0].starts_with(Text("Program_Name") + ", ")) {
+  if (lines.empty() || !lines[0].starts_with(config::ProgramName() + ", ")) {
     log.problem = LogProblem::kForeign;
     return log;
   }

@@ -36,6 +36,19 @@ class ListProgress {
 
 // Trailing blanks off a row; the tabs between empty fields stay.
 std::string_view WithoutTrailingBlanks(std::string_view text);
+
+// The pass of every export: each row, trailing blanks off, goes with its index to
+// `write(index, row)` while the progress moves on. False when the user stopped the export first.
+template <typename WriteRow>
+bool ForEachRow(const ResultList& list, RunView& view, ListProgress& progress, WriteRow&& write) {
+  for (size_t i = 0; i < list.lines.size(); ++i) {
+    const std::string_view row = WithoutTrailingBlanks(list.lines[i].text);
+    progress.AtRow(i);
+    if (StopRequested(view)) return false;
+    write(i, row);
+  }
+  return true;
+}
 // Blanks off both ends of a field.
 std::string_view TrimFieldBlanks(std::string_view field);
 

@@ -3,7 +3,7 @@
 #include "export/pdf_report.h"
 #include "export/spreadsheet_export.h"
 #include "export/text_export.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 

@@ -139,16 +139,8 @@ ExportOutcome ExportPdfReport(const ResultList& list, const PdfReportRequest& re
   writer.SetXY(kMargin, kMargin);
 
   ReportPainter painter(writer, columns);
-  bool stopped = false;
-  for (size_t i = 0; i < count; ++i) {
-    const std::string_view row = export_run::WithoutTrailingBlanks(list.lines[i].text);
-    progress.AtRow(i);
-    if (export_run::StopRequested(view)) {
-      stopped = true;
-      break;
-    }
-    painter.Row(i, row);
-  }
+  const bool stopped = !export_run::ForEachRow(
+      list, view, progress, [&painter](size_t i, std::string_view row) { painter.Row(i, row); });
   // A file that could not be saved is not opened: the viewer would show an old one or fail.
   const bool saved = writer.Save(request.path);
   if (saved) view.OpenDocument(request.path);

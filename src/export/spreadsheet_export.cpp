@@ -52,7 +52,7 @@ void WriteStyles(SpreadsheetWriter& writer, int column_count) {
 
 // "2019-07-14T18:03:55.000", written without a temporary string.
 void AppendDateTime(std::string& out, DateValue value) {
-  const CalendarRecord date = SplitDate(value);
+  const CalendarTime date = SplitDate(value);
   char text[] = "0000-00-00T00:00:00.000";
   const auto put = [&](size_t at, int number, int digits) {
     for (int i = digits - 1; i >= 0; --i, number /= 10) {
@@ -136,16 +136,8 @@ ExportOutcome ExportSpreadsheet(const ResultList& list, const std::string& path,
   }
 
   RowWriter rows(writer);
-  bool stopped = false;
-  for (size_t i = 0; i < count; ++i) {
-    const std::string_view row = export_run::WithoutTrailingBlanks(list.lines[i].text);
-    progress.AtRow(i);
-    if (export_run::StopRequested(view)) {
-      stopped = true;
-      break;
-    }
-    rows.Write(i, row);
-  }
+  const bool stopped = !export_run::ForEachRow(
+      list, view, progress, [&rows](size_t i, std::string_view row) { rows.Write(i, row); });
   writer.EndTable();
   writer.EndWorksheet();
   const bool written = writer.CloseWorkbook() != 0;

@@ -56,27 +56,21 @@ ExportOutcome ExportText(const ResultList& list, const std::string& path,
   view.SetWaitCursor(true);
   const size_t count = list.lines.size();
   export_run::ListProgress progress(view, count, 100);
-  bool stopped = false;
   std::string& out = file.Buffer();
-  for (size_t i = 0; i < count; ++i) {
-    const std::string_view row = export_run::WithoutTrailingBlanks(list.lines[i].text);
-    progress.AtRow(i);
-    if (export_run::StopRequested(view)) {
-      stopped = true;
-      break;
-    }
-    FieldReader fields(row);
-    // A file row's name keeps its blanks: they are part of the name.
-    const std::string_view first = fields.Next();
-    const bool file_row = i > 0 && !fields.AtEnd();
-    AppendField(out, file_row ? first : export_run::TrimFieldBlanks(first), joint);
-    while (!fields.AtEnd()) {
-      out.push_back(joint);
-      AppendField(out, export_run::TrimFieldBlanks(fields.Next()), joint);
-    }
-    out.append("\r\n");
-    file.FlushIfLarge();
-  }
+  const bool stopped =
+      !export_run::ForEachRow(list, view, progress, [&](size_t i, std::string_view row) {
+        FieldReader fields(row);
+        // A file row's name keeps its blanks: they are part of the name.
+        const std::string_view first = fields.Next();
+        const bool file_row = i > 0 && !fields.AtEnd();
+        AppendField(out, file_row ? first : export_run::TrimFieldBlanks(first), joint);
+        while (!fields.AtEnd()) {
+          out.push_back(joint);
+          AppendField(out, export_run::TrimFieldBlanks(fields.Next()), joint);
+        }
+        out.append("\r\n");
+        file.FlushIfLarge();
+      });
   const bool written = file.Close();
   progress.End();
   view.SetWaitCursor(false);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {

@@ -1,22 +1,18 @@
 #include "msgtext/msg_convert.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <set>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "msgtext/msg_text.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento::msgtext {
 namespace {
@@ -25,59 +21,6 @@ constexpr int kMaxNameNumber = 100000;
 
 std::string Reason() { return std::strerror(errno); }
 
-// Closes a descriptor at the end of a scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  void Reset(int fd) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = fd;
-  }
-  // Closes now; false when the close reports a failure (a write that did not reach the disk).
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-bool WriteAll(int fd, std::string_view bytes) {
-  size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t put = write(fd, bytes.data() + written, bytes.size() - written);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    written += static_cast<size_t>(put);
-  }
-  return true;
-}
-
-// The names in an open folder, "." and ".." left out.
-bool ListNames(int folder_fd, std::vector<std::string>& names) {
-  const int listing_fd = dup(folder_fd);
-  if (listing_fd < 0) return false;
-  DIR* dir = fdopendir(listing_fd);
-  if (dir == nullptr) {
-    close(listing_fd);
-    return false;
-  }
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  closedir(dir);
-  return true;
-}
-
 // The attachment folder, created when missing, opened without following a link.
 int OpenAttachmentFolder(const std::string& folder, std::string& error) {
   const std::string path = platform::WithoutTrailingSlash(folder);
@@ -85,12 +28,11 @@ int OpenAttachmentFolder(const std::string& folder, std::string& error) {
     error = "no attachment folder given";
     return -1;
   }
-  if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+  bool make_failed = false;
+  const int fd = platform::OpenOrMakeFolderNoFollow(path, make_failed);
+  if (make_failed) {
     error = "cannot create the attachment folder " + path + ": " + Reason();
-    return -1;
-  }
-  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
+  } else if (fd < 0) {
     error = (errno == ELOOP || errno == ENOTDIR)
                 ? "the attachment folder " + path + " is not a folder"
                 : "cannot open the attachment folder " + path + ": " + Reason();
@@ -101,26 +43,24 @@ int OpenAttachmentFolder(const std::string& folder, std::string& error) {
 bool WriteTextFile(const std::string& path, std::string_view text, bool replace,
                    std::string& error) {
   if (replace) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) == 0) {
-      if (S_ISDIR(st.st_mode)) {
-        error = "the text file " + path + " is a folder";
-        return false;
-      }
-      // A link is removed, not followed.
-      if (unlink(path.c_str()) != 0 && errno != ENOENT) {
-        error = "cannot replace the text file " + path + ": " + Reason();
-        return false;
-      }
+    if (platform::IsFolder(path)) {
+      error = "the text file " + path + " is a folder";
+      return false;
+    }
+    // A link is removed, not followed.
+    if (!platform::RemoveFile(path)) {
+      error = "cannot replace the text file " + path + ": " + Reason();
+      return false;
     }
   }
-  Descriptor fd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-  if (fd.get() < 0) {
-    error = errno == EEXIST ? "the text file " + path + " exists (/d replaces it)"
-                            : "cannot create the text file " + path + ": " + Reason();
+  bool exists = false;
+  const std::unique_ptr<platform::NewFile> file = platform::NewFile::Create(path, 0666, &exists);
+  if (file == nullptr) {
+    error = exists ? "the text file " + path + " exists (/d replaces it)"
+                   : "cannot create the text file " + path + ": " + Reason();
     return false;
   }
-  if (!WriteAll(fd.get(), text) || !fd.Close()) {
+  if (!file->Write(text) || !file->Close()) {
     error = "cannot write the text file " + path + ": " + Reason();
     return false;
   }
@@ -143,14 +83,15 @@ bool WriteAttachment(int folder_fd, const std::string& base, std::string_view da
     const std::string name = NumberedName(base, n);
     if (!taken.names.insert(AsciiLower(name)).second) continue;
     next = n + 1;
-    Descriptor fd(openat(folder_fd, name.c_str(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (fd.get() < 0) {
-      if (errno == EEXIST) continue;
+    bool exists = false;
+    const std::unique_ptr<platform::NewFile> file =
+        platform::NewFile::CreateAt(folder_fd, name, 0666, &exists);
+    if (file == nullptr) {
+      if (exists) continue;
       error = "cannot create the attachment " + name + ": " + Reason();
       return false;
     }
-    if (!WriteAll(fd.get(), data) || !fd.Close()) {
+    if (!file->Write(data) || !file->Close()) {
       error = "cannot write the attachment " + name + ": " + Reason();
       return false;
     }
@@ -176,9 +117,11 @@ class MessageWriter {
       return false;
     }
     // Names in the folder already (none after /d) are taken, in any case.
-    std::vector<std::string> present;
-    ListNames(folder_.get(), present);
-    for (const std::string& name : present) taken_.names.insert(AsciiLower(name));
+    if (const auto present = platform::ListFolderAt(folder_.get())) {
+      for (const platform::FolderEntry& entry : *present) {
+        taken_.names.insert(AsciiLower(entry.name));
+      }
+    }
     return true;
   }
 
@@ -190,7 +133,7 @@ class MessageWriter {
 
  private:
   const ConvertOptions& options_;
-  Descriptor folder_{-1};
+  platform::Descriptor folder_;
   TakenNames taken_;
 };
 
@@ -209,10 +152,7 @@ bool WriteMessageFiles(const MsgMessage& message, const ConvertOptions& options,
 // The message is only ever read: neither the text file nor the emptying of the attachment
 // folder may reach it.
 bool OutputsSpareTheInput(const ConvertOptions& options, std::string& error) {
-  struct stat input {};
-  struct stat text {};
-  if (stat(options.input.c_str(), &input) == 0 && stat(options.text_file.c_str(), &text) == 0 &&
-      input.st_dev == text.st_dev && input.st_ino == text.st_ino) {
+  if (platform::SameFile(options.input, options.text_file)) {
     error = "the text file " + options.text_file + " is the message itself";
     return false;
   }

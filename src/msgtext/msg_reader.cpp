@@ -10,12 +10,13 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <mutex>
 
 #include "msgtext/msg_text.h"
 #include "platform/leak_check.h"
 #include "sources/compound_directory.h"
-#include "texts/text_util.h"
+#include "sources/gsf_support.h"
+#include "util/bytes.h"
+#include "util/strings.h"
 
 namespace kalvento::msgtext {
 namespace {
@@ -31,34 +32,10 @@ constexpr size_t kSubStorageHeader = 8;
 
 uint32_t Tag(uint16_t id, uint16_t type) { return static_cast<uint32_t>(id) << 16 | type; }
 
-uint32_t Le32(const char* p) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(p[i]);
-  return v;
-}
+using bytes::Le32;
+using bytes::Le64;
 
-uint64_t Le64(const char* p) {
-  uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(p[i]);
-  return v;
-}
-
-// Owns one GObject reference.
-template <typename T>
-class Ref {
- public:
-  explicit Ref(T* object = nullptr) : object_(object) {}
-  ~Ref() {
-    if (object_ != nullptr) g_object_unref(object_);
-  }
-  Ref(const Ref&) = delete;
-  Ref& operator=(const Ref&) = delete;
-  T* get() const { return object_; }
-  explicit operator bool() const { return object_ != nullptr; }
-
- private:
-  T* object_;
-};
+using gsf::Ref;
 
 // The bytes all streams of one message may still yield. In a sound compound file every sector
 // belongs to one stream, so together they hold no more than the file; a damaged or hostile one
@@ -168,14 +145,13 @@ class Storage {
   }
 
   // A sub-storage opened as a compound-file folder; null when it is none.
-  GsfInfile* OpenChild(int index) const {
-    GsfInput* child = gsf_infile_child_by_index(infile_, index);
-    if (child == nullptr) return nullptr;
-    if (!GSF_IS_INFILE(child) || gsf_infile_num_children(GSF_INFILE(child)) < 0) {
-      g_object_unref(child);
+  Ref<GsfInfile> OpenChild(int index) const {
+    Ref<GsfInput> child(gsf_infile_child_by_index(infile_, index));
+    if (child == nullptr || !GSF_IS_INFILE(child.get()) ||
+        gsf_infile_num_children(GSF_INFILE(child.get())) < 0) {
       return nullptr;
     }
-    return GSF_INFILE(child);
+    return Ref<GsfInfile>(GSF_INFILE(child.release()));
   }
 
  private:
@@ -222,11 +198,12 @@ MsgAttachment ReadAttachment(const Storage& storage, int code_page) {
 }
 
 // With a handler the attachments go to it one by one and are not kept in the message.
-std::optional<MsgMessage> ReadMessage(GsfInput* input, std::string& error,
-                                      const MsgReadHandler* handler = nullptr) {
+// The compound file's root folder; null, with the reason in `error`, when it is none or its
+// directory is too deep to read.
+Ref<GsfInfile> OpenCompoundRoot(GsfInput* input, std::string& error) {
   if (!CompoundDirectoryFits(input)) {
     error = "the compound file's directory is nested too deeply to read";
-    return std::nullopt;
+    return nullptr;
   }
   GError* gerror = nullptr;
   Ref<GsfInfile> root(gsf_infile_msole_new(input, &gerror));
@@ -236,21 +213,22 @@ std::optional<MsgMessage> ReadMessage(GsfInput* input, std::string& error,
       error += std::string(" (") + gerror->message + ")";
       g_error_free(gerror);
     }
-    return std::nullopt;
+    return nullptr;
   }
   if (gerror != nullptr) g_error_free(gerror);
-  ReadBudget budget{static_cast<uint64_t>(std::max<gsf_off_t>(gsf_input_size(input), 0))};
-  const Storage top(root.get(), kTopLevelHeader, budget);
-  if (!top.HasMapiProperties()) {
-    error = "not an Outlook message (no MAPI properties)";
-    return std::nullopt;
-  }
+  return root;
+}
 
-  int code_page = static_cast<int>(top.Fixed(kPropMessageCodePage, kTypeLong) & 0x7FFFFFFF);
-  if (code_page == 0) {
-    code_page = static_cast<int>(top.Fixed(kPropInternetCodePage, kTypeLong) & 0x7FFFFFFF);
-  }
+// The message's code page, else its internet code page; 0 when it states neither.
+int MessageCodePage(const Storage& top) {
+  const int code_page = static_cast<int>(top.Fixed(kPropMessageCodePage, kTypeLong) & 0x7FFFFFFF);
+  if (code_page != 0) return code_page;
+  return static_cast<int>(top.Fixed(kPropInternetCodePage, kTypeLong) & 0x7FFFFFFF);
+}
 
+// The message's own properties: headers, subject, sender, recipients' display lines, body,
+// times.
+MsgMessage ReadMessageProperties(const Storage& top, int code_page) {
   MsgMessage message;
   message.transport_headers = top.String(kPropTransportHeaders, code_page);
   message.subject = top.String(kPropSubject, code_page);
@@ -274,16 +252,30 @@ std::optional<MsgMessage> ReadMessage(GsfInput* input, std::string& error,
   message.body = top.String(kPropBody, code_page);
   message.submit_time = TimeValue(top, kPropClientSubmitTime);
   message.delivery_time = TimeValue(top, kPropDeliveryTime);
+  return message;
+}
 
+std::optional<MsgMessage> ReadMessage(GsfInput* input, std::string& error,
+                                      const MsgReadHandler* handler = nullptr) {
+  const Ref<GsfInfile> root = OpenCompoundRoot(input, error);
+  if (!root) return std::nullopt;
+  ReadBudget budget{static_cast<uint64_t>(std::max<gsf_off_t>(gsf_input_size(input), 0))};
+  const Storage top(root.get(), kTopLevelHeader, budget);
+  if (!top.HasMapiProperties()) {
+    error = "not an Outlook message (no MAPI properties)";
+    return std::nullopt;
+  }
+  const int code_page = MessageCodePage(top);
+  MsgMessage message = ReadMessageProperties(top, code_page);
   for (const int index : top.recipients()) {
-    Ref<GsfInfile> child(top.OpenChild(index));
+    const Ref<GsfInfile> child = top.OpenChild(index);
     if (child) message.recipients.push_back(ReadRecipient(Storage(child.get(), kSubStorageHeader, budget),
                                                           code_page));
   }
   if (handler != nullptr && !handler->message(message)) return std::nullopt;
   size_t count = 0;
   for (const int index : top.attachments()) {
-    Ref<GsfInfile> child(top.OpenChild(index));
+    const Ref<GsfInfile> child = top.OpenChild(index);
     if (!child) continue;
     MsgAttachment attachment = ReadAttachment(Storage(child.get(), kSubStorageHeader, budget), code_page);
     if (handler == nullptr) {
@@ -298,16 +290,11 @@ std::optional<MsgMessage> ReadMessage(GsfInput* input, std::string& error,
 
 }  // namespace
 
-void InitGsfOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { gsf_init(); });
-}
-
 namespace {
 
 std::optional<MsgMessage> ReadMessageFile(const std::string& path, std::string& error,
                                           const MsgReadHandler& handler) {
-  InitGsfOnce();
+  gsf::InitOnce();
   GError* gerror = nullptr;
   Ref<GsfInput> input(gsf_input_stdio_new(path.c_str(), &gerror));
   if (!input) {
@@ -329,7 +316,7 @@ bool ReadMsgFileInto(const std::string& path, const MsgReadHandler& handler, std
 }
 
 std::optional<MsgMessage> ReadMsgBytes(std::string_view bytes, std::string& error) {
-  InitGsfOnce();
+  gsf::InitOnce();
   Ref<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()),
                                            static_cast<gsf_off_t>(bytes.size()), FALSE));
   if (!input) {

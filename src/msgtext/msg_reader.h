@@ -88,7 +88,4 @@ struct MsgReadHandler {
 };
 bool ReadMsgFileInto(const std::string& path, const MsgReadHandler& handler, std::string& error);
 
-// Initialises libgsf once (every entry point above calls it).
-void InitGsfOnce();
-
 }  // namespace kalvento::msgtext

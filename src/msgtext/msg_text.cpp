@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "dates/datef.h"
 #include "platform/calendar_time.h"
-#include "texts/text_util.h"
+#include "platform/file_times.h"
+#include "util/strings.h"
 
 namespace kalvento::msgtext {
 namespace {
-
-constexpr int64_t kTicksPerSecond = 10000000;
-constexpr int64_t kUnixEpochInFileTime = 11644473600;  // seconds from 1601 to 1970
-
 
 // The iconv name of a Windows code page; empty for none.
 std::string CharsetOf(int code_page) {
@@ -139,7 +137,10 @@ std::string EightBitToUtf8(std::string_view bytes, int code_page) {
 
 std::string FormatDateLine(int64_t filetime) {
   if (filetime <= 0) return {};
-  const int64_t unix_seconds = filetime / kTicksPerSecond - kUnixEpochInFileTime;
+  const std::optional<platform::FileInstant> instant =
+      platform::InstantFromFileTime(static_cast<uint64_t>(filetime));
+  if (!instant) return {};
+  const int64_t unix_seconds = instant->seconds;
   const std::optional<platform::CalendarTime> utc = platform::UtcFromInstant({unix_seconds, 0});
   if (!utc) return {};
   const std::optional<platform::CalendarTime> local = platform::UtcToLocal(*utc);
@@ -151,13 +152,11 @@ std::string FormatDateLine(int64_t filetime) {
   int64_t days = wall->seconds / 86400;
   if (wall->seconds % 86400 < 0) --days;
   const int weekday = static_cast<int>(((days % 7) + 7 + 4) % 7);  // 1970-01-01 was a Thursday
-  static constexpr const char* kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const int64_t magnitude = offset_minutes < 0 ? -offset_minutes : offset_minutes;
   char line[64];
   std::snprintf(line, sizeof line, "Date: %s, %02d %s %04d %02d:%02d:%02d %c%02d%02d",
-                kDays[weekday], local->day, kMonths[local->month - 1], local->year, local->hour,
+                kWeekdayAbbreviations[weekday].data(), local->day,
+                kMonthAbbreviations[local->month - 1].data(), local->year, local->hour,
                 local->minute, local->second, offset_minutes < 0 ? '-' : '+',
                 static_cast<int>(magnitude / 60), static_cast<int>(magnitude % 60));
   return line;

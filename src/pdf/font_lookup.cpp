@@ -8,7 +8,7 @@
 // fontconfig has no frame pointers: its suppression needs whole stacks.
 #define KALVENTO_LEAK_CHECK_FULL_STACKS 1
 #include "platform/leak_check.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento::pdf {
 namespace {

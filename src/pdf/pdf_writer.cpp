@@ -1,7 +1,6 @@
 #include "pdf/pdf_writer.h"
 
 #include <hpdf.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +8,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento::pdf {
 namespace {

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/paths.h"
+#include "util/bytes.h"
 
 namespace kalvento::platform {
 
@@ -18,9 +19,6 @@ namespace {
 // The creation-time attributes, each a 64-bit little-endian FILETIME (100 ns ticks since
 // 1601-01-01 UTC): NTFS through ntfs-3g, then SMB/CIFS through the kernel client.
 constexpr const char* kCreationAttributes[] = {"system.ntfs_crtime", "system.cifs_creationtime"};
-
-constexpr int64_t kSecondsFrom1601To1970 = 11644473600;
-constexpr int64_t kTicksPerSecond = 10000000;
 
 FileInstant FromTimespec(int64_t seconds, int64_t nanoseconds) {
   return FileInstant{seconds, static_cast<int32_t>(nanoseconds)};
@@ -44,11 +42,10 @@ void TicksToBytes(uint64_t ticks, unsigned char (&bytes)[8]) {
 // keeps no birth time (ntfs-3g through FUSE).
 std::optional<FileInstant> ReadCreationAttribute(const std::string& path) {
   for (const char* name : kCreationAttributes) {
-    unsigned char bytes[8] = {};
-    ssize_t got = lgetxattr(path.c_str(), name, bytes, sizeof bytes);
-    if (got != static_cast<ssize_t>(sizeof bytes)) continue;
-    uint64_t ticks = 0;
-    for (int i = 7; i >= 0; --i) ticks = (ticks << 8) | bytes[i];
+    unsigned char raw[8] = {};
+    ssize_t got = lgetxattr(path.c_str(), name, raw, sizeof raw);
+    if (got != static_cast<ssize_t>(sizeof raw)) continue;
+    const uint64_t ticks = bytes::LittleEndian<uint64_t>(raw);
     if (auto instant = InstantFromFileTime(ticks)) return instant;
   }
   return std::nullopt;
@@ -200,17 +197,8 @@ bool WriteFileTime(const std::string& path, FileTimeKind kind, const FileInstant
 
   switch (kind) {
     case FileTimeKind::kModified:
-    case FileTimeKind::kAccessed: {
-      timespec ts[2];  // [0] access, [1] modification
-      timespec value{};
-      value.tv_sec = static_cast<time_t>(when.seconds);
-      value.tv_nsec = when.nanoseconds;
-      timespec omit{};
-      omit.tv_nsec = UTIME_OMIT;
-      ts[0] = kind == FileTimeKind::kAccessed ? value : omit;
-      ts[1] = kind == FileTimeKind::kModified ? value : omit;
-      return utimensat(AT_FDCWD, target.c_str(), ts, AT_SYMLINK_NOFOLLOW) == 0;
-    }
+    case FileTimeKind::kAccessed:
+      return WriteTimes(AT_FDCWD, target.c_str(), kind, when);
     case FileTimeKind::kCreated: {
       auto ticks = FileTimeFromInstant(when);
       if (!ticks) return false;

@@ -36,6 +36,10 @@ bool WriteFolderTime(int folder_fd, FileTimeKind kind, const FileInstant& when);
 // Whether the file system of the open folder keeps a creation time that we can write.
 bool CanWriteCreated(int folder_fd);
 
+// A FILETIME counts 100 ns ticks from 1601-01-01 UTC.
+inline constexpr int64_t kTicksPerSecond = 10000000;
+inline constexpr int64_t kSecondsFrom1601To1970 = 11644473600;
+
 // Instant <-> Windows FILETIME (100 ns ticks since 1601-01-01 UTC), the value of the creation-time
 // attributes. Empty before 1601, past the signed 64-bit range or for a tick count of 0; sub-tick
 // nanoseconds are dropped.

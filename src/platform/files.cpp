@@ -180,11 +180,38 @@ void LimitNewFileWritesForTests(std::optional<unsigned long long> bytes) {
   WriteLimit() = bytes;
 }
 
+void Descriptor::Reset(int fd) {
+  if (fd_ >= 0) close(fd_);
+  fd_ = fd;
+}
+
+int OpenOrMakeFolderNoFollow(const std::string& path, bool& make_failed) {
+  make_failed = mkdir(path.c_str(), 0777) != 0 && errno != EEXIST;
+  if (make_failed) return -1;
+  return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::unique_ptr<NewFile> NewFile::Create(const std::string& path, unsigned mode, bool* exists) {
+  if (path.empty()) {
+    if (exists != nullptr) *exists = false;
+    return nullptr;
+  }
+  return CreateAt(AT_FDCWD, path, mode, exists);
+}
+
+std::unique_ptr<NewFile> NewFile::CreateAt(int folder_fd, const std::string& name, unsigned mode,
+                                           bool* exists) {
   if (exists != nullptr) *exists = false;
-  if (path.empty()) return nullptr;
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      static_cast<mode_t>(mode));
+  const int fd =
+      openat(folder_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+             static_cast<mode_t>(mode));
   if (fd < 0) {
     if (exists != nullptr) *exists = errno == EEXIST;
     return nullptr;

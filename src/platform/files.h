@@ -43,13 +43,38 @@ RenameResult RenameNoReplaceAt(int folder_fd, const std::string& from, const std
 // The owner's write permission bit of `name` in the open folder is clear.
 bool IsReadOnlyAt(int folder_fd, const std::string& name);
 
+// Owns an open descriptor (-1: none) and closes it at the end of its scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() { Reset(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  void Reset(int fd = -1);
+
+ private:
+  int fd_;
+};
+
+// The folder at `path`, created when missing, opened without following a link; -1 when that
+// fails, with errno telling why (ELOOP or ENOTDIR: the name is no folder) and `make_failed`
+// whether it was the creation.
+int OpenOrMakeFolderNoFollow(const std::string& path, bool& make_failed);
+// Both paths exist and name the same file.
+bool SameFile(const std::string& a, const std::string& b);
+
 // A file created anew, never over an existing name or through a link, written with every write
 // checked: for logs, which must neither mix two runs nor lose lines silently.
 class NewFile {
  public:
   // Nothing when the file cannot be created; `exists` tells whether the name was taken.
+  // errno tells why.
   static std::unique_ptr<NewFile> Create(const std::string& path, unsigned mode,
                                          bool* exists = nullptr);
+  // The same for `name` in the open folder.
+  static std::unique_ptr<NewFile> CreateAt(int folder_fd, const std::string& name, unsigned mode,
+                                           bool* exists = nullptr);
   ~NewFile();
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;

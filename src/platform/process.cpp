@@ -496,6 +496,8 @@ int FindProcessByName(std::string_view file_name, const std::function<bool(int p
   return found;
 }
 
+int CurrentProcessId() { return static_cast<int>(getpid()); }
+
 std::string ProcessIdentity(int pid) {
   if (pid <= 0) return {};
   const std::string stat_text = ReadSmallFile("/proc/" + std::to_string(pid) + "/stat");

@@ -92,6 +92,9 @@ bool StartDetached(const std::vector<std::string>& argv);
 // The processors this process may run on (at least 1).
 int ProcessorCount();
 
+// The id of this process.
+int CurrentProcessId();
+
 // The first process of the current user whose executable — or, for an interpreter running a
 // script, whose script — has the file name `file_name` (compared ignoring ASCII case) and that
 // `accept` (when given) agrees to. 0 when none.

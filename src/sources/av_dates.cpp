@@ -13,7 +13,7 @@
 #include "platform/files.h"
 #include "sources/media_info.h"
 #include "sources/stated_zone.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {
@@ -457,51 +457,52 @@ DateValue AvchdTextDate(std::string_view text, bool& hit) {
   return ParseDate(kIsoMask, text);
 }
 
-DateValue MediaInfoAnswerDate(std::string_view parameter, std::string_view answer,
-                              DateValue& year_only) {
-  if (answer.empty()) return 0;
-  std::string t = WithDashedDates(answer);
-  // 1. Several values " / ": the second, unless it holds the placeholder year 1900 or is an
-  // unset time.
+namespace {
+
+// Of several values " / ", the second, unless it holds the placeholder year 1900 or is an unset
+// time.
+std::string ChosenValue(std::string t) {
   const size_t slash = t.find('/');
-  if (slash != std::string::npos) {
-    const std::string a(TrimBlanks(std::string_view(t).substr(0, slash)));
-    const size_t next = t.find('/', slash + 1);
-    const std::string b(TrimBlanks(std::string_view(t).substr(
-        slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1)));
-    t = b.find("1900") != std::string::npos || IsUnsetTime(b) ? a : b;
-  }
-  if (IsUnsetTime(t)) return 0;
-  // 2. The upper-case C time form of some Mastered_Date values.
-  if (parameter == kMasteredDate && IsUpperCaseCTime(t)) t = RebuildUpperCaseCTime(t);
-  // 3. The UTC mark: as a prefix ("UTC 2019-...") or as the suffix MediaInfo 23.04 writes. An
-  // ISO 8601 value may state its offset instead ("2019-07-14 10:12:33-05:00", "...Z").
+  if (slash == std::string::npos) return t;
+  const std::string a(TrimBlanks(std::string_view(t).substr(0, slash)));
+  const size_t next = t.find('/', slash + 1);
+  const std::string b(TrimBlanks(std::string_view(t).substr(
+      slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1)));
+  return b.find("1900") != std::string::npos || IsUnsetTime(b) ? a : b;
+}
+
+// How a value states its zone.
+struct ValueZone {
   bool utc = false;
   std::optional<int> offset;
+};
+
+// Takes the UTC mark off the value: as a prefix ("UTC 2019-...") or as the suffix MediaInfo
+// 23.04 writes. An ISO 8601 value may state its offset instead ("2019-07-14 10:12:33-05:00",
+// "...Z"). What is left is cut to a date and time.
+ValueZone TakeZone(std::string& t) {
+  ValueZone zone;
   if (t.starts_with("UTC")) {
-    utc = true;
+    zone.utc = true;
     t = std::string(Piece(t, 4, 19));
-  } else {
-    const std::string_view trimmed = TrimBlanks(t);
-    utc = trimmed.ends_with("UTC");
-    size_t zone_at = 0;
-    if (!utc) offset = IsoTrailingOffset(trimmed, &zone_at);
-    // Without the mark or the offset, so that a short value ("2019-07-14 UTC", "...10:12Z")
-    // keeps none of it.
-    if (utc) t = std::string(TrimBlanks(trimmed.substr(0, trimmed.size() - 3)));
-    if (offset) t = std::string(trimmed.substr(0, zone_at));
-    t = t.substr(0, 19);
+    return zone;
   }
-  // 4.
-  std::replace(t.begin(), t.end(), 'T', ' ');
-  // 5. A year alone, kept for the end.
-  if (parameter == kRecordedDate && t.size() == 4) {
-    year_only = ParseDate("%yyyy", t);
-    return 0;
-  }
-  DateValue date = 0;
+  const std::string_view trimmed = TrimBlanks(t);
+  zone.utc = trimmed.ends_with("UTC");
+  size_t zone_at = 0;
+  if (!zone.utc) zone.offset = IsoTrailingOffset(trimmed, &zone_at);
+  // Without the mark or the offset, so that a short value ("2019-07-14 UTC", "...10:12Z")
+  // keeps none of it.
+  std::string rest = t;
+  if (zone.utc) rest = std::string(TrimBlanks(trimmed.substr(0, trimmed.size() - 3)));
+  if (zone.offset) rest = std::string(trimmed.substr(0, zone_at));
+  t = rest.substr(0, 19);
+  return zone;
+}
+
+// A wall-clock value, year first or day first, missing parts filled from 1601-01-01 00:00:00.
+DateValue YearOrDayFirstDate(std::string t) {
   if (YearTextInRange(t, 0)) {
-    // 6. Year first.
     t = PadWith(t, "1601-01-01 00:00:00");
     if (t.size() >= 8 && t[4] == ' ') {
       for (int replaced = 0; replaced < 2;) {
@@ -511,15 +512,33 @@ DateValue MediaInfoAnswerDate(std::string_view parameter, std::string_view answe
         ++replaced;
       }
     }
-    date = ParseDate(kIsoMask, t);
-  } else if (t.size() >= 3 && t[2] == '.' && YearTextInRange(t, 6)) {
-    // 7. Day first.
-    date = ParseDate(kDayFirstMask, PadWith(t, "01.01.1601 00:00:00"));
-  } else {
-    return 0;  // 8.
+    return ParseDate(kIsoMask, t);
   }
-  if (utc && date > 0) date = ToLocalFromUtc(date);
-  if (offset && date > 0) date = LocalFromOffset(date, *offset);
+  if (t.size() >= 3 && t[2] == '.' && YearTextInRange(t, 6)) {
+    return ParseDate(kDayFirstMask, PadWith(t, "01.01.1601 00:00:00"));
+  }
+  return 0;
+}
+
+}  // namespace
+
+DateValue MediaInfoAnswerDate(std::string_view parameter, std::string_view answer,
+                              DateValue& year_only) {
+  if (answer.empty()) return 0;
+  std::string t = ChosenValue(WithDashedDates(answer));
+  if (IsUnsetTime(t)) return 0;
+  // The upper-case C time form of some Mastered_Date values.
+  if (parameter == kMasteredDate && IsUpperCaseCTime(t)) t = RebuildUpperCaseCTime(t);
+  const ValueZone zone = TakeZone(t);
+  std::replace(t.begin(), t.end(), 'T', ' ');
+  // A year alone, kept for the end.
+  if (parameter == kRecordedDate && t.size() == 4) {
+    year_only = ParseDate("%yyyy", t);
+    return 0;
+  }
+  DateValue date = YearOrDayFirstDate(t);
+  if (zone.utc && date > 0) date = ToLocalFromUtc(date);
+  if (zone.offset && date > 0) date = LocalFromOffset(date, *zone.offset);
   return date;
 }
 

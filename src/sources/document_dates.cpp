@@ -12,14 +12,13 @@
 #include "sources/stated_zone.h"
 #include "sources/xml_document.h"
 #include "sources/zip_member.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {
 
 constexpr std::string_view kCreationLabel = "CreationDate:";
 constexpr std::string_view kModLabel = "ModDate:";
-constexpr std::string_view kMonthList = "--,Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec";
 constexpr size_t kPdfTailSize = 10000;
 
 constexpr auto kOfficeOpenXmlTokens = std::to_array<std::string_view>(
@@ -45,10 +44,11 @@ DateValue YearFirstDate(std::string_view mask, std::string_view text) {
 // maybe followed by the zone. `date` starts at the weekday.
 DateValue PdfInfoDateText(std::string_view date) {
   if (date.size() < 24) return 0;
-  // Counted from 1, "Jan" stands at 4 and "Dec" at 48; only whole names count ("an," is none).
-  const size_t found = kMonthList.find(date.substr(4, 3));
-  if (found == std::string_view::npos || (found + 1) % 4 != 0) return 0;
-  const int month = static_cast<int>((found + 1) / 4);
+  // Only a whole name counts, written as pdfinfo writes it.
+  const auto found =
+      std::find(kMonthAbbreviations.begin(), kMonthAbbreviations.end(), date.substr(4, 3));
+  if (found == kMonthAbbreviations.end()) return 0;
+  const int month = static_cast<int>(found - kMonthAbbreviations.begin()) + 1;
   std::string day;
   for (char c : date.substr(8, 2)) {
     if (c != ' ') day += c;

@@ -1,7 +1,5 @@
 #include "sources/email_dates.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -13,7 +11,7 @@
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "sources/stated_zone.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {
@@ -73,7 +71,7 @@ std::string InLocalTime(std::string text, std::string_view zone) {
 constexpr std::string_view kScratchText = "tempmsg-";
 constexpr std::string_view kScratchFolder = "tempmsgdata-";
 
-std::string ProcessTag() { return std::to_string(static_cast<long long>(getpid())); }
+std::string ProcessTag() { return std::to_string(platform::CurrentProcessId()); }
 
 // The process id in a scratch name of ours ("tempmsg-123.txt", "tempmsgdata-123"); 0 for other
 // names.

@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {
@@ -94,12 +94,10 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 
 // Whether the flexible parser will find an English month word (one not preceded by a letter).
 bool HasMonthWord(std::string_view text) {
-  static constexpr std::string_view kMonths = "janfebmaraprmayjunjulaugsepoctnovdec";
-  const std::string lower = AsciiLower(text);
-  for (size_t pos = 0; pos + 3 <= lower.size(); ++pos) {
-    if (pos > 0 && IsAsciiLetter(lower[pos - 1])) continue;
-    for (size_t month = 0; month < kMonths.size(); month += 3) {
-      if (lower.compare(pos, 3, kMonths.substr(month, 3)) == 0) return true;
+  for (size_t pos = 0; pos + 3 <= text.size(); ++pos) {
+    if (pos > 0 && IsAsciiLetter(text[pos - 1])) continue;
+    for (std::string_view month : kMonthAbbreviations) {
+      if (EqualsIgnoringAsciiCase(text.substr(pos, 3), month)) return true;
     }
   }
   return false;

@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "sources/exiftool_session.h"
 #include "sources/xml_document.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {

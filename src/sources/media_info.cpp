@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/files.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {

@@ -8,12 +8,13 @@
 
 #include <algorithm>
 #include <array>
-#include <mutex>
 #include <optional>
 
 #include "platform/leak_check.h"
 #include "sources/compound_directory.h"
-#include "texts/text_util.h"
+#include "sources/gsf_support.h"
+#include "util/bytes.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {
@@ -30,14 +31,7 @@ constexpr uint16_t kTypeFileTime = 0x0040;  // VT_FILETIME
 constexpr size_t kStreamHeaderSize = 28;  // byte order to the number of sets
 constexpr size_t kSetEntrySize = 20;      // format id and offset
 
-std::optional<uint32_t> Le32(std::string_view bytes, size_t at) {
-  if (at > bytes.size() || bytes.size() - at < 4) return std::nullopt;
-  uint32_t value = 0;
-  for (size_t i = 0; i < 4; ++i) {
-    value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
-  }
-  return value;
-}
+using bytes::Le32At;
 
 // The property set of the summary format id: its bytes, from its start to the end of the set
 // (or of the stream, when the set claims more).
@@ -46,7 +40,7 @@ std::optional<std::string_view> SummarySet(std::string_view stream) {
   if (static_cast<uint8_t>(stream[0]) != 0xFE || static_cast<uint8_t>(stream[1]) != 0xFF) {
     return std::nullopt;
   }
-  const uint32_t set_count = *Le32(stream, 24);
+  const uint32_t set_count = *Le32At(stream, 24);
   for (uint32_t i = 0; i < set_count && i < 2; ++i) {  // a stream holds at most two sets
     const size_t entry = kStreamHeaderSize + i * kSetEntrySize;
     if (stream.size() < entry + kSetEntrySize) return std::nullopt;
@@ -55,10 +49,10 @@ std::optional<std::string_view> SummarySet(std::string_view stream) {
       same = same && static_cast<uint8_t>(stream[entry + b]) == kSummaryFormatId[b];
     }
     if (!same) continue;
-    const uint32_t offset = *Le32(stream, entry + 16);
+    const uint32_t offset = *Le32At(stream, entry + 16);
     if (offset >= stream.size()) return std::nullopt;
     std::string_view set = stream.substr(offset);
-    const std::optional<uint32_t> size = Le32(set, 0);
+    const std::optional<uint32_t> size = Le32At(set, 0);
     if (!size) return std::nullopt;
     if (*size < set.size()) set = set.substr(0, *size);
     return set;
@@ -72,20 +66,20 @@ SummaryTimes SummaryInformationTimes(std::string_view stream) {
   SummaryTimes times;
   const std::optional<std::string_view> set = SummarySet(stream);
   if (!set) return times;
-  const std::optional<uint32_t> count = Le32(*set, 4);
+  const std::optional<uint32_t> count = Le32At(*set, 4);
   if (!count) return times;
   bool have_created = false;
   bool have_saved = false;
   // The table ends where the set ends, whatever count it claims.
   for (size_t i = 0; i < *count && 8 + i * 8 + 8 <= set->size(); ++i) {
-    const uint32_t id = *Le32(*set, 8 + i * 8);
-    const uint32_t offset = *Le32(*set, 12 + i * 8);
+    const uint32_t id = *Le32At(*set, 8 + i * 8);
+    const uint32_t offset = *Le32At(*set, 12 + i * 8);
     const bool created = id == kCreatedId && !have_created;
     const bool saved = id == kLastSavedId && !have_saved;
     if (!created && !saved) continue;
-    const std::optional<uint32_t> type = Le32(*set, offset);
-    const std::optional<uint32_t> low = Le32(*set, static_cast<size_t>(offset) + 4);
-    const std::optional<uint32_t> high = Le32(*set, static_cast<size_t>(offset) + 8);
+    const std::optional<uint32_t> type = Le32At(*set, offset);
+    const std::optional<uint32_t> low = Le32At(*set, static_cast<size_t>(offset) + 4);
+    const std::optional<uint32_t> high = Le32At(*set, static_cast<size_t>(offset) + 8);
     if (!type || !low || !high || (*type & 0xFFFF) != kTypeFileTime) continue;
     const uint64_t ticks = (static_cast<uint64_t>(*high) << 32) | *low;
     if (created) {
@@ -109,25 +103,6 @@ DateValue ShellShownDate(uint64_t ticks) {
   const DateValue local = ToLocalFromUtc(static_cast<DateValue>(seconds));
   if (local <= 0) return 0;
   return local - local % 60;
-}
-
-// libgsf complains about damaged files on standard error; a damaged file simply gives no dates.
-void PrepareLibgsf() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    gsf_init();
-    const auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL |
-                                                    G_LOG_FLAG_RECURSION);
-    const GLogFunc silent = [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {};
-    for (const char* domain : {"libgsf", "libgsf:msole", "libgsf:utils"}) {
-      g_log_set_handler(domain, levels, silent, nullptr);
-    }
-  });
-}
-
-template <typename T>
-void Unref(T* object) {
-  if (object != nullptr) g_object_unref(object);
 }
 
 std::string ReadWholeStream(GsfInput* stream) {
@@ -164,23 +139,19 @@ DocumentDates SummaryInformationDates(std::string_view stream) {
 }
 
 DocumentDates ReadLegacyOfficeDates(const std::string& path) {
-  PrepareLibgsf();
+  gsf::InitOnce();
+  gsf::SilenceLogs();  // a damaged file simply gives no dates
   GError* error = nullptr;
-  GsfInput* input = gsf_input_stdio_new(path.c_str(), &error);
+  gsf::Ref<GsfInput> input(gsf_input_stdio_new(path.c_str(), &error));
   g_clear_error(&error);
-  if (input == nullptr) return {};
-  if (!CompoundDirectoryFits(input)) {
-    Unref(input);
-    return {};
-  }
-  GsfInfile* root = gsf_infile_msole_new(input, &error);
+  if (input == nullptr || !CompoundDirectoryFits(input.get())) return {};
+  // The compound file keeps its own reference to the input.
+  const gsf::Ref<GsfInfile> root(gsf_infile_msole_new(input.get(), &error));
   g_clear_error(&error);
-  Unref(input);  // the compound file keeps its own reference
+  input.reset();
   if (root == nullptr) return {};
-  GsfInput* stream = SummaryStream(root);
-  const std::string bytes = stream != nullptr ? ReadWholeStream(stream) : std::string();
-  Unref(stream);
-  Unref(root);
+  const gsf::Ref<GsfInput> stream(SummaryStream(root.get()));
+  const std::string bytes = stream != nullptr ? ReadWholeStream(stream.get()) : std::string();
   return SummaryInformationDates(bytes);
 }
 

@@ -8,7 +8,7 @@
 #include "sources/email_dates.h"
 #include "sources/exiftool_session.h"
 #include "sources/image_dates.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {

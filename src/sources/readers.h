@@ -16,7 +16,6 @@ struct MediaInfoLibrary;
 struct ReaderContext {
   std::string temp_folder;         // ends with "/"
   bool media_info_loaded = false;  // the audio/video reader runs only with the media library
-  int pivot = 99;                  // two-digit years up to this are 20yy
   ExifToolSession* exiftool = nullptr;           // null: no ExifTool dates
   const MediaInfoLibrary* media_info = nullptr;  // set with media_info_loaded
   std::string pdfinfo;                           // the tools' paths; empty when missing

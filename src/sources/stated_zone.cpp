@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {

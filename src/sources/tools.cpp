@@ -10,7 +10,7 @@
 #include "sources/email_dates.h"
 #include "sources/exiftool_session.h"
 #include "texts/program_config.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {

@@ -552,11 +552,6 @@ const std::string& EmptyText() {
 
 }  // namespace
 
-void FillTextTable() {
-  // Builds the table if it is not built yet; a second call finds it built and changes nothing.
-  (void)TheTable();
-}
-
 std::vector<std::string_view> DuplicateTextKeys() {
   std::unordered_map<std::string_view, int> seen;
   std::vector<std::string_view> duplicates;

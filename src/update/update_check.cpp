@@ -22,7 +22,7 @@
 #include "platform/process.h"
 #include "texts/program_config.h"
 #include "texts/text_table.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento::update {
 namespace {

@@ -27,7 +27,6 @@ std::vector<std::string> Lines(const std::string& text) {
 class CliAnalyse : public ::testing::Test {
  protected:
   void SetUp() override {
-    FillTextTable();
     data_ = home_.MakeFolder("data");
     settings_ = home_.path() + "settings.ini";
   }

@@ -13,8 +13,9 @@
 #include "cli_runner.h"
 #include "engine/result_list.h"
 #include "test_support.h"
+#include "texts/program_config.h"
 #include "texts/text_table.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {
@@ -51,7 +52,6 @@ std::string ValueAfter(const std::string& text, const std::string& key) {
 class CliCorrect : public ::testing::Test {
  protected:
   void SetUp() override {
-    FillTextTable();
     data_ = home_.MakeFolder("data");
     settings_ = home_.path() + "settings.ini";
     logs_ = home_.path() + ".config/Kalvento/Logs/";
@@ -228,7 +228,7 @@ TEST_F(CliCorrect, ExitStatusTellsWhatCouldNotBeDone) {
     const std::string logs = home.path() + ".config/Kalvento/Logs";
     if (c.block_logs) home.WriteFile(".config/Kalvento/Logs", "a file");
     if (c.rename) {
-      home.WriteFile(".config/Kalvento/" + Text("Ini_File"),
+      home.WriteFile(".config/Kalvento/" + config::OptionsFileName(),
                      "RenameFormat=YYYYMMDD_\nRenameDate=modified\nRenameType=all\n");
     }
     const std::string file = home.WriteFile("data/" + long_stem + ".txt", "contents");

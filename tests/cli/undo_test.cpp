@@ -11,6 +11,7 @@
 #include "cli_runner.h"
 #include "engine/result_list.h"
 #include "test_support.h"
+#include "texts/program_config.h"
 #include "texts/text_table.h"
 
 namespace kalvento {
@@ -39,9 +40,8 @@ std::array<std::string, kColumnCount> RowOf(const std::string& out, const std::s
 class CliUndo : public ::testing::Test {
  protected:
   void SetUp() override {
-    FillTextTable();
     data_ = home_.MakeFolder("data");
-    home_.WriteFile(".config/Kalvento/" + Text("Ini_File"),
+    home_.WriteFile(".config/Kalvento/" + config::OptionsFileName(),
                     "RenameFormat=YYYYMMDD_\nRenameDate=modified\nRenameType=corrected\n");
     for (const char* name : {"a.jpg", "b.jpg", "sub/c.jpg"}) {
       test::SetModifiedUnix(home_.WriteFile(std::string("data/") + name, name), kOldUnix);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dates/filetime.h"
@@ -120,10 +121,9 @@ TEST_F(PinnedClock, NowIsRoundedToTheNearestSecondWithHalvesUp) {
 }
 
 TEST(MakeDateTest, UnpinnedNowIsTheLocalClock) {
-  const DateValue before = ToLocalFromUtc(time(nullptr) + dates_internal::kUnixEpochIn1601Seconds);
+  const DateValue before = ToLocalFromUtc(time(nullptr) + platform::kSecondsFrom1601To1970);
   const DateValue now = NowDate();
-  const DateValue after =
-      ToLocalFromUtc(time(nullptr) + dates_internal::kUnixEpochIn1601Seconds) + 1;
+  const DateValue after = ToLocalFromUtc(time(nullptr) + platform::kSecondsFrom1601To1970) + 1;
   EXPECT_GE(now, before);
   EXPECT_LE(now, after);
 }
@@ -133,7 +133,7 @@ TEST(MakeDateTest, UnpinnedNowIsTheLocalClock) {
 
 struct SplitCase {
   DateValue value;
-  CalendarRecord expected;
+  CalendarTime expected;
 };
 
 const std::vector<SplitCase> kSplitCases = {
@@ -167,13 +167,13 @@ TEST(SplitDateTest, SplitsIntoFieldsAndHoldsAtTheLargestDate) {
 TEST(SplitDateTest, MakeDateUndoesSplitDate) {
   // A stride that is prime and not a whole number of days walks through every time of day.
   for (DateValue value = 0; value <= kLargestDate; value += 1000000007) {
-    const CalendarRecord r = SplitDate(value);
+    const CalendarTime r = SplitDate(value);
     ASSERT_EQ(MakeDate(r.year, r.month, r.day, r.hour, r.minute, r.second), value) << value;
   }
   // Every day of two leap cycles around 2000.
   for (DateValue value = MakeDate(1999, 1, 1, 0, 0, 0); value < MakeDate(2005, 1, 1, 0, 0, 0);
        value += kSecondsPerDay + 1) {
-    const CalendarRecord r = SplitDate(value);
+    const CalendarTime r = SplitDate(value);
     ASSERT_EQ(MakeDate(r.year, r.month, r.day, r.hour, r.minute, r.second), value) << value;
   }
 }
@@ -182,7 +182,7 @@ TEST_F(PinnedClock, NegativeValueSplitsNow) {
   PinToJanuary(900000000);  // milliseconds are not part of the fields
   for (DateValue value : {DateValue{-1}, DateValue{-86400}, std::numeric_limits<int64_t>::min()}) {
     SCOPED_TRACE(value);
-    EXPECT_EQ(SplitDate(value), (CalendarRecord{2021, 1, 15, 12, 0, 0}));
+    EXPECT_EQ(SplitDate(value), (CalendarTime{2021, 1, 15, 12, 0, 0}));
     EXPECT_EQ(YearOf(value), 2021);
     EXPECT_EQ(DayOf(value), 15);
     EXPECT_EQ(HourOf(value), 12);
@@ -500,6 +500,16 @@ TEST_F(PinnedClock, ToLocalFromUtcUsesTheOffsetOfThatDate) {
     SCOPED_TRACE(c.utc);
     EXPECT_EQ(ToLocalFromUtc(c.utc), c.local);
   }
+}
+
+TEST(LocaleDateMask, FollowsTheUsersShortDateFormat) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"dd.MM.yyyy", "%dd.%mm.%yyyy"}, {"d.M.yyyy", "%dd.%mm.%yyyy"},
+      {"yyyy-MM-dd", "%yyyy-%mm-%dd"}, {"M/d/yyyy", "%mm/%dd/%yyyy"},
+      {"dd/MM/yy", "%dd/%mm/%yy"},     {"yyyy.MM.dd.", "%yyyy.%mm.%dd."},
+      {"YYYY/M/D", "%yyyy/%mm/%dd"},   {"", ""},
+  };
+  for (const auto& [format, mask] : cases) EXPECT_EQ(LocaleDateMask(format), mask) << format;
 }
 
 }  // namespace

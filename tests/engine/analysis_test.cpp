@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
 #include "recording_view.h"
 #include "test_support.h"
-#include "platform/paths.h"
 #include "texts/text_table.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {
@@ -71,7 +71,6 @@ DateValue Parsed(const std::string& field) { return ParseDate(kDisplayMask, fiel
 
 class AnalysisTest : public ::testing::Test {
  protected:
-  void SetUp() override { FillTextTable(); }
   test::TempFolder folder_;
 };
 
@@ -254,7 +253,7 @@ TEST_F(AnalysisTest, ChoiceShiftAndSwitchedOffTargets) {
   CorrectionSettings name = OnlySources({{"FILENAME", true}, {"CROSSDATE", true}});
   name.created.pattern = "YYYY-MM-DD";
   CorrectionSettings early = OnlySources({{"FIXEDDATE", true}});
-  early.created.fixed = CalendarRecord{1601, 1, 1, 0, 0, 30};
+  early.created.fixed = CalendarTime{1601, 1, 1, 0, 0, 30};
   early.created.shift_on = true;
   early.created.shift_sign = "-";
   early.created.shift_hours = 2;
@@ -377,7 +376,6 @@ FileReaders DatedReaders() {
 }
 
 TEST(AnalysisHandOverTest, APhoneVideoFallsBackToItsRecordingDateOnlyWithoutImageDates) {
-  FillTextTable();
   struct Case {
     const char* file;
     ImageDates (*image)(const std::string&, ReaderContext&);
@@ -425,7 +423,6 @@ TEST(AnalysisHandOverTest, APhoneVideoFallsBackToItsRecordingDateOnlyWithoutImag
 }
 
 TEST(AnalysisHandOverTest, EachReaderDateReachesItsSourceWithItsInfo) {
-  FillTextTable();
   struct Case {
     const char* file;
     const char* code;

@@ -24,6 +24,7 @@
 #include "platform/folder_walk.h"
 #include "recording_view.h"
 #include "test_support.h"
+#include "texts/program_config.h"
 #include "texts/text_table.h"
 
 namespace kalvento {
@@ -63,7 +64,6 @@ std::vector<std::string> Names(const std::string& folder) {
 class CorrectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FillTextTable();
     platform::SetClockForTests(FileInstant{kRunUnix, 0});
     folders_.program = temp_.MakeFolder("program");
     folders_.data = temp_.MakeFolder("data");
@@ -93,7 +93,7 @@ class CorrectionTest : public ::testing::Test {
   CorrectionOutcome Run(ResultList& list) { return RunCorrection(request_, list, view_); }
 
   std::string LogStart() const {
-    return Text("Program_Name") + ", " + Text("Version_Name") + "\r\n\r\nStart: " + kRunTime +
+    return config::ProgramName() + ", " + config::VersionName() + "\r\n\r\nStart: " + kRunTime +
            "\r\n\r\n" + Text("GAD00252") + " " + photos_ + "\r\n\r\n" + Text("TXT00401") + "\t" +
            Text("TXT00402") + "\t" + Text("TXT00403") + "\t" + Text("TXT00404") + "\t" +
            Text("TXT00405") + "\r\n";
@@ -214,7 +214,7 @@ TEST_F(CorrectionTest, AnalysedFolderIsCorrectedAndASecondRunWritesNothing) {
     if (index == modified.sources[0].index) index = 0;
     modified.sources[i] = {index, false};
   }
-  modified.fixed = CalendarRecord{2019, 7, 14, 18, 3, 55};
+  modified.fixed = CalendarTime{2019, 7, 14, 18, 3, 55};
   ResultList list;
   test::RecordingView analysis_view;
   ASSERT_EQ(RunAnalysis(analysis, list, analysis_view), AnalysisOutcome::kCompleted);
@@ -342,7 +342,7 @@ TEST_F(CorrectionTest, RenamesAfterTheDate) {
     const std::string photos = folder.MakeFolder("photos");
     folder.WriteFile("photos/" + c.name, "the file");
     for (const std::string& other : c.others) folder.WriteFile("photos/" + other, "other");
-    temp_.WriteFile("program/" + Text("Ini_File"), c.options);
+    temp_.WriteFile("program/" + config::OptionsFileName(), c.options);
     const std::string row = Row(c.name, "2019.07.14 18:03:55", "", kOldDate, c.modified_new);
     ResultList list = ListOf(photos, {{row, 1}});
     Run(list);
@@ -364,7 +364,7 @@ TEST_F(CorrectionTest, RenamesAfterTheDate) {
 
 TEST_F(CorrectionTest, UnmarkedRowsAreNotRenamed) {
   Photo("IMG_0001.jpg");
-  temp_.WriteFile("program/" + Text("Ini_File"), kTaken);
+  temp_.WriteFile("program/" + config::OptionsFileName(), kTaken);
   ResultList list =
       ListOf(photos_, {{Row("IMG_0001.jpg", kOldDate, "", kOldDate, kNewModified), 0}});
   Run(list);
@@ -372,9 +372,9 @@ TEST_F(CorrectionTest, UnmarkedRowsAreNotRenamed) {
 }
 
 TEST_F(CorrectionTest, OptionsFileOfTheProgramFolderComesFirst) {
-  temp_.WriteFile("data/" + Text("Ini_File"), "RenameFormat=data\n");
+  temp_.WriteFile("data/" + config::OptionsFileName(), "RenameFormat=data\n");
   EXPECT_EQ(ReadRenameOptions(folders_).format, "data");
-  temp_.WriteFile("program/" + Text("Ini_File"), "RenameFormat=program\n");
+  temp_.WriteFile("program/" + config::OptionsFileName(), "RenameFormat=program\n");
   EXPECT_EQ(ReadRenameOptions(folders_).format, "program");
   platform::Folders nowhere;
   EXPECT_EQ(ReadRenameOptions(nowhere), RenameOptions{});
@@ -533,7 +533,7 @@ AnalysisRequest FixedModifiedAnalysis(const std::string& folder) {
                           [&](const SourceEntry& e) { return e.index == fixed_index; }),
             modified.sources[0]);
   modified.sources[0].enabled = true;
-  modified.fixed = CalendarRecord{2019, 7, 14, 18, 3, 55};
+  modified.fixed = CalendarTime{2019, 7, 14, 18, 3, 55};
   return analysis;
 }
 
@@ -615,7 +615,7 @@ TEST_F(CorrectionTest, AFolderSwappedDuringTheRunIsNeverFollowedOutOfTheTree) {
       test::SetModifiedUnix(temp.WriteFile(name, name), kOldUnix);
     }
     test::SetModifiedUnix(t + "outside", kOldUnix);
-    temp_.WriteFile("program/" + Text("Ini_File"),
+    temp_.WriteFile("program/" + config::OptionsFileName(),
                     "RenameFormat=YYYYMMDD_\nRenameDate=modified\nRenameType=all\n");
     AnalysisRequest analysis = FixedModifiedAnalysis(root);
     ResultList list;
@@ -803,7 +803,7 @@ TEST_F(CorrectionTest, ALogThatCannotBeWrittenInFullIsReported) {
 
 TEST_F(CorrectionTest, ARenameIsLoggedOnALineOfItsOwn) {
   Photo("IMG_0001.jpg");
-  temp_.WriteFile("program/" + Text("Ini_File"), kTaken);
+  temp_.WriteFile("program/" + config::OptionsFileName(), kTaken);
   ResultList list = ListOf(
       photos_, {{Row("IMG_0001.jpg", "2019.07.14 18:03:55", "", kOldDate, kNewModified), 1}});
   request_.create_log = true;
@@ -841,7 +841,7 @@ TEST_F(CorrectionTest, ARenameThatCannotBeDoneIsShownAndCounted) {
       folder.WriteFile("photos/" + (n == 1 ? stem : stem + " (" + std::to_string(n) + ")") + ".jpg",
                        "other");
     }
-    temp_.WriteFile("program/" + Text("Ini_File"), kTaken);
+    temp_.WriteFile("program/" + config::OptionsFileName(), kTaken);
     ResultList list =
         ListOf(photos, {{Row(c.name, "2019.07.14 18:03:55", "", kOldDate, kNewModified), 1}});
     request_.current_folder = photos;
@@ -860,12 +860,12 @@ TEST_F(CorrectionTest, ARenameThatCannotBeDoneIsShownAndCounted) {
 // --- Zero dates and unreadable folders in the analysis -----------------------------------------
 
 TEST(FixedDateTest, AZeroDateIsNoDate) {
-  const std::vector<std::pair<std::optional<CalendarRecord>, DateValue>> cases = {
+  const std::vector<std::pair<std::optional<CalendarTime>, DateValue>> cases = {
       {std::nullopt, 0},
-      {CalendarRecord{0, 0, 0, 0, 0, 0}, 0},
-      {CalendarRecord{0, 0, 0, 10, 12, 33}, 0},
-      {CalendarRecord{2019, 7, 14, 18, 3, 55}, MakeDate(2019, 7, 14, 18, 3, 55)},
-      {CalendarRecord{2019, 2, 30, 0, 0, 0}, 0},
+      {CalendarTime{0, 0, 0, 0, 0, 0}, 0},
+      {CalendarTime{0, 0, 0, 10, 12, 33}, 0},
+      {CalendarTime{2019, 7, 14, 18, 3, 55}, MakeDate(2019, 7, 14, 18, 3, 55)},
+      {CalendarTime{2019, 2, 30, 0, 0, 0}, 0},
   };
   for (const auto& [fixed, expected] : cases) {
     TargetSettings settings;
@@ -876,8 +876,8 @@ TEST(FixedDateTest, AZeroDateIsNoDate) {
 
 TEST_F(CorrectionTest, AZeroFixedDateFromTheSettingsProposesNothing) {
   Photo("a.jpg");
-  for (const CalendarRecord& zero :
-       {CalendarRecord{0, 0, 0, 0, 0, 0}, CalendarRecord{0, 0, 0, 10, 12, 33}}) {
+  for (const CalendarTime& zero :
+       {CalendarTime{0, 0, 0, 0, 0, 0}, CalendarTime{0, 0, 0, 10, 12, 33}}) {
     AnalysisRequest analysis = FixedModifiedAnalysis(photos_);
     analysis.settings.modified.fixed = zero;
     ResultList list;

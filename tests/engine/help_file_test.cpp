@@ -14,7 +14,6 @@ namespace kalvento {
 namespace {
 
 TEST(HelpFile, FoundBesideTheProgramOrInTheInstalledDocFolder) {
-  FillTextTable();
   ASSERT_EQ(config::HelpFile(), "docs/Kalvento-Hilfe.html");
   test::TempFolder root;
   const std::string build_bin = root.MakeFolder("build/bin");

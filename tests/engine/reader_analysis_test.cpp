@@ -49,7 +49,6 @@ std::array<std::string, kColumnCount> AnalyseOneFile(const std::string& folder,
 
 class ReaderAnalysisTest : public ::testing::Test {
  protected:
-  void SetUp() override { FillTextTable(); }
   test::TempFolder folder_;
   ExifToolSession session_{"/usr/bin/exiftool"};
 };

@@ -26,7 +26,7 @@ StoredSettings Edited() {
   c.created.shift_minutes = 5;
   c.created.shift_seconds = 9;
   c.created.shift_sign = "-";
-  c.created.fixed = CalendarRecord{2017, 12, 3, 9, 10, 55};
+  c.created.fixed = CalendarTime{2017, 12, 3, 9, 10, 55};
   std::swap(c.created.sources[0], c.created.sources[7]);
   c.created.sources[0].enabled = true;
   c.modified.correct = false;
@@ -281,9 +281,9 @@ TEST(SettingsFile, SavingWritesThroughALinkAndKeepsTheMode) {
 }
 
 TEST(SettingsFile, AFixedDateComesBackFromItsPositionsWhateverTheYear) {
-  for (const CalendarRecord& record :
-       {CalendarRecord{2017, 12, 3, 9, 10, 55}, CalendarRecord{201, 1, 2, 3, 4, 5},
-        CalendarRecord{7, 1, 2, 3, 4, 5}, CalendarRecord{-5, 1, 2, 3, 4, 5}}) {
+  for (const CalendarTime& record :
+       {CalendarTime{2017, 12, 3, 9, 10, 55}, CalendarTime{201, 1, 2, 3, 4, 5},
+        CalendarTime{7, 1, 2, 3, 4, 5}, CalendarTime{-5, 1, 2, 3, 4, 5}}) {
     EXPECT_EQ(DecodeFixedDate(EncodeFixedDate(record)), record) << EncodeFixedDate(record);
   }
   EXPECT_EQ(EncodeFixedDate({201, 12, 3, 9, 10, 55}), "03.12.0201,09:10:55");

@@ -37,7 +37,7 @@ CorrectionSettings FixedModified() {
     const int index = static_cast<int>(i) == fixed ? 0 : static_cast<int>(i);
     modified.sources[i] = {index, false};
   }
-  modified.fixed = CalendarRecord{2019, 7, 14, 18, 3, 55};
+  modified.fixed = CalendarTime{2019, 7, 14, 18, 3, 55};
   return settings;
 }
 
@@ -50,7 +50,6 @@ std::vector<std::string> Texts(const ResultList& list) {
 class StartFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FillTextTable();
     // The temp folder's own path may run through a link (/tmp -> ...).
     real_ = platform::WithTrailingSlash(std::filesystem::canonical(tmp_.path()).string());
     photos_ = tmp_.MakeFolder("photos");
@@ -179,7 +178,6 @@ TEST_F(StartFolderTest, AnUnusableStartFolderIsRefusedWithItsReason) {
 }
 
 TEST(StartFolderTexts, EachReasonHasItsOwnText) {
-  FillTextTable();
   const std::vector<FolderProblem> problems = {
       FolderProblem::kNotLocal,    FolderProblem::kNotFound, FolderProblem::kNotAFolder,
       FolderProblem::kNotReadable, FolderProblem::kLinkLoop, FolderProblem::kUnlistableName};

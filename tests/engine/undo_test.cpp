@@ -20,8 +20,9 @@
 #include "platform/files.h"
 #include "recording_view.h"
 #include "test_support.h"
+#include "texts/program_config.h"
 #include "texts/text_table.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {
@@ -57,7 +58,6 @@ std::map<std::string, std::array<std::string, kColumnCount>> RowsByName(const Re
 class UndoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FillTextTable();
     platform::SetClockForTests(FileInstant{kRunUnix, 0});
     folders_.program = temp_.MakeFolder("program");
     folders_.data = temp_.MakeFolder("data");
@@ -73,13 +73,13 @@ class UndoTest : public ::testing::Test {
   }
   // Files renamed after their new Modified date ("20190714_" in front).
   void RenameAfterModified() {
-    temp_.WriteFile("program/" + Text("Ini_File"),
+    temp_.WriteFile("program/" + config::OptionsFileName(),
                     "RenameFormat=YYYYMMDD_\nRenameDate=modified\nRenameType=corrected\n");
   }
 
   // Analysis and correction of the photos folder as the window runs them: a fixed Modified date
   // (and a fixed Created date, which this file system refuses). Returns the correction's log.
-  std::string Correct(const CalendarRecord& modified = {2019, 7, 14, 18, 3, 55}) {
+  std::string Correct(const CalendarTime& modified = {2019, 7, 14, 18, 3, 55}) {
     AnalysisRequest analysis;
     analysis.folder = photos_;
     for (Target target : {Target::kCreated, Target::kModified}) {
@@ -92,7 +92,7 @@ class UndoTest : public ::testing::Test {
         if (index == fixed) index = 0;
         settings.sources[i] = {index, false};
       }
-      settings.fixed = target == Target::kCreated ? CalendarRecord{2018, 1, 2, 3, 4, 5} : modified;
+      settings.fixed = target == Target::kCreated ? CalendarTime{2018, 1, 2, 3, 4, 5} : modified;
     }
     ResultList list;
     test::RecordingView view;

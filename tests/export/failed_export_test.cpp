@@ -37,7 +37,6 @@ ExportOutcome Export(ExportType type, const std::string& path, test::RecordingVi
 }
 
 TEST(FailedExportTest, AFullDiskLeavesTheOldFileAndNoPartOfTheNewOne) {
-  FillTextTable();
   struct Case {
     long long budget;  // bytes that still fit on the disk
     bool existing;     // an older export is there
@@ -65,7 +64,6 @@ TEST(FailedExportTest, AFullDiskLeavesTheOldFileAndNoPartOfTheNewOne) {
 }
 
 TEST(FailedExportTest, ACompleteExportReplacesTheFileKeepingItsModeAndLeavesNothingElse) {
-  FillTextTable();
   for (ExportType type : kTypes) {
     SCOPED_TRACE(type);
     test::TempFolder folder;
@@ -87,7 +85,6 @@ TEST(FailedExportTest, ACompleteExportReplacesTheFileKeepingItsModeAndLeavesNoth
 }
 
 TEST(FailedExportTest, AFolderIsNoExportFile) {
-  FillTextTable();
   for (ExportType type : kTypes) {
     test::TempFolder folder;
     const std::string sub = folder.MakeFolder("ex");

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/result_list.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento::test {
 

@@ -69,7 +69,6 @@ TEST(PdfReportTest, ColumnWidthsWithAnXOf175ChooseThePageOfTheWrittenFile) {
 }
 
 TEST(PdfReportTest, RowsNamesAndShortenedFolderPathsShowInTheText) {
-  FillTextTable();
   const std::string long_folder = "/home/ann/" + std::string(300, 'z') + "/tail-of-the-path/";
   const ResultList list = test::MakeList({
       "/home/ann/Fotos/",
@@ -137,7 +136,6 @@ TEST(PdfReportTest, TheEmptyListIsOneEmptyA4PortraitPage) {
 }
 
 TEST(PdfReportTest, NoKeepsTheOldFileAndAStopSavesTheRowsSoFar) {
-  FillTextTable();
   test::TempFolder folder;
   const std::string path = folder.WriteFile("old.pdf", "old");
   test::RecordingView declining;

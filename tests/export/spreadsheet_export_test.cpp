@@ -271,7 +271,6 @@ TEST(SpreadsheetExportTest, TheEmptyListHasTheSevenStylesAndNoColumnsOrRows) {
 }
 
 TEST(SpreadsheetExportTest, AStopStillLeavesACompleteWorkbook) {
-  FillTextTable();
   test::RecordingView view;
   view.escape_at_poll = 4;  // at the first file row
   const Workbook book = Export(SmallList(), view);
@@ -282,7 +281,6 @@ TEST(SpreadsheetExportTest, AStopStillLeavesACompleteWorkbook) {
 }
 
 TEST(SpreadsheetExportTest, AnExistingFileIsKeptOnNoAndAnUncreatableOneIsSkippedSilently) {
-  FillTextTable();
   test::TempFolder folder;
   const std::string path = folder.WriteFile("keep.xls", "old");
   test::RecordingView view;

@@ -123,7 +123,6 @@ TEST(TextExportTest, TheThreeRowListGivesThreeLinesAndTheEmptyListAnEmptyFile) {
 }
 
 TEST(TextExportTest, AnExistingFileIsReplacedOnlyAfterYes) {
-  FillTextTable();
   for (const bool yes : {false, true}) {
     test::TempFolder folder;
     const std::string old_bytes("old\r\nbytes\0\xFF", 12);
@@ -157,7 +156,6 @@ TEST(TextExportTest, AFileThatCannotBeCreatedEndsSilently) {
 }
 
 TEST(TextExportTest, EscapeWithYesKeepsTheLinesBeforeTheStopAndNoGoesOn) {
-  FillTextTable();
   const ResultList list = test::MakeList({"/a/", "one", "two"});
   for (const bool yes : {true, false}) {
     test::TempFolder folder;

@@ -10,7 +10,8 @@
 
 #include "msgtext/msg_reader.h"
 #include "msgtext/msg_text.h"
-#include "texts/text_util.h"
+#include "sources/gsf_support.h"
+#include "util/strings.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void CheckName(const std::string& name) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_log_set_default_handler(Quiet, nullptr);
-  kalvento::msgtext::InitGsfOnce();
+  kalvento::gsf::InitOnce();
   return 0;
 }
 

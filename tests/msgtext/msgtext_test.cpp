@@ -1,9 +1,8 @@
 // kalvento-msgtext: reading .msg compound files, the text it builds, and the program itself.
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -16,7 +15,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "test_support.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento::msgtext {
 namespace {

@@ -19,7 +19,6 @@ int main(int argc, char** argv) {
   using namespace kalvento;
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "help" && argc == 2) {
-    FillTextTable();
     const platform::Folders folders =
         platform::FindFolders(config::AppDataSubdir(), config::TempSubdir());
     std::printf("%s\n", HelpFilePath(folders.program).c_str());

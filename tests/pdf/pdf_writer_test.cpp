@@ -7,7 +7,7 @@
 #include "pdf/font_lookup.h"
 #include "pdf/poppler_tools.h"
 #include "test_support.h"
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 namespace kalvento::pdf {
 namespace {

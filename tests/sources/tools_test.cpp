@@ -19,7 +19,6 @@ using test::TempFolder;
 class DeployToolsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FillTextTable();
     source_ = tools_folder_.WriteFile("exiftool", "#!/bin/sh\necho stand-in\n");
     chmod(source_.c_str(), 0755);
     locations_.exiftool = source_;
@@ -138,7 +137,6 @@ TEST_F(DeployToolsTest, MissingToolsAreLeftOutAndNothingIsWrittenIntoASharedFold
 }
 
 TEST(ConfiguredToolLocationsTest, FindsOurConverterNextToTheProgram) {
-  FillTextTable();
   TempFolder program;
   const std::string converter = program.WriteFile(Text("Tool_MsgText"), "#!/bin/sh\n");
   chmod(converter.c_str(), 0755);

@@ -75,7 +75,6 @@ bool IsTextShapedKey(std::string_view key) {
 // are filled, plus the descriptive keys of kUsedKeys. The table's own compile-time check makes
 // sure it holds no key of any other shape.
 std::vector<std::pair<std::string, std::string>> AllEntries() {
-  FillTextTable();
   std::vector<std::pair<std::string, std::string>> entries;
   std::array<char, 9> key{};
   for (std::string_view prefix : kPrefixes) {
@@ -154,14 +153,12 @@ bool HasPlaceholder(std::string_view s) {
 }
 
 TEST(TextTable, EveryUsedKeyIsPresentAndNotEmpty) {
-  FillTextTable();
   for (std::string_view key : kUsedKeys) {
     EXPECT_FALSE(Text(key).empty()) << key;
   }
 }
 
 TEST(TextTable, MissingKeyGivesEmptyTextAndStaysMissing) {
-  FillTextTable();
   const std::string& missing = Text("GAD99999");
   EXPECT_TRUE(missing.empty());
   // Every missing key answers with the same static empty text: nothing was inserted.
@@ -172,7 +169,6 @@ TEST(TextTable, MissingKeyGivesEmptyTextAndStaysMissing) {
 }
 
 TEST(TextTable, KeysAreCaseSensitiveAndExact) {
-  FillTextTable();
   ASSERT_FALSE(Text("GAD00066").empty());
   EXPECT_TRUE(Text("gad00066").empty());
   EXPECT_TRUE(Text("GAD00066 ").empty());
@@ -183,7 +179,6 @@ TEST(TextTable, KeysAreCaseSensitiveAndExact) {
 }
 
 TEST(TextTable, SuffixVariantsAreOwnEntries) {
-  FillTextTable();
   for (std::string_view base : {"GAD00001", "GAD00002", "GAD00023"}) {
     const std::string variant = std::string(base) + "a";
     ASSERT_FALSE(Text(base).empty()) << base;
@@ -192,17 +187,14 @@ TEST(TextTable, SuffixVariantsAreOwnEntries) {
   }
 }
 
-TEST(TextTable, FillingTwiceChangesNothing) {
-  FillTextTable();
+TEST(TextTable, ALookupAnswersWithTheSameTextEachTime) {
   const std::string* before = &Text("GAD00090");
   const std::string value = *before;
-  FillTextTable();
   EXPECT_EQ(&Text("GAD00090"), before);
   EXPECT_EQ(Text("GAD00090"), value);
 }
 
 TEST(TextTable, CommandLineTextsAreFilled) {
-  FillTextTable();
   for (int n = 900; n <= 914; ++n) {
     EXPECT_FALSE(Text("TXT00" + std::to_string(n)).empty()) << n;
   }
@@ -236,7 +228,6 @@ TEST(TextTable, EveryEntryIsCleanText) {
 }
 
 TEST(TextTable, TextsInsideResultRowsCannotBeTakenForDatesOrFolders) {
-  FillTextTable();
   // A proposal field holds a date exactly when it starts with a digit; info and column texts
   // share the row with it.
   for (std::string_view key :
@@ -258,7 +249,6 @@ TEST(TextTable, TextsInsideResultRowsCannotBeTakenForDatesOrFolders) {
 }
 
 TEST(TextTable, ExportFileTypeNamesFitTheFilterList) {
-  FillTextTable();
   std::set<std::string> names;
   for (std::string_view key : {"TXT00130", "TXT00121", "TXT00122", "TXT00131"}) {
     const std::string& name = Text(key);
@@ -270,7 +260,6 @@ TEST(TextTable, ExportFileTypeNamesFitTheFilterList) {
 }
 
 TEST(TextTable, EachMenuHasOneDistinctMnemonicPerEntry) {
-  FillTextTable();
   const std::vector<std::vector<std::string_view>> menus = {
       {"MEN00001", "MEN00003", "MEN00006"},
       {"MEN00040", "MEN00002"},
@@ -295,7 +284,6 @@ TEST(TextTable, EachMenuHasOneDistinctMnemonicPerEntry) {
 }
 
 TEST(TextTable, ConfigFoldersAndFilesAreRelativeNames) {
-  FillTextTable();
   for (std::string_view key : {"AppData_Subdir", "Temp_Subdir"}) {
     const std::string& dir = Text(key);
     ASSERT_FALSE(dir.empty()) << key;
@@ -316,7 +304,6 @@ TEST(TextTable, ConfigFoldersAndFilesAreRelativeNames) {
 }
 
 TEST(TextTable, ConfigAddressesAreHttpsOnOurExampleDomain) {
-  FillTextTable();
   for (std::string_view key :
        {"Version_Check", "Online_Update", "Online_Adresse", "Online_MoreTools"}) {
     EXPECT_EQ(Text(key).rfind("https://kalvento.example/", 0), 0u) << key << ": " << Text(key);
@@ -324,14 +311,12 @@ TEST(TextTable, ConfigAddressesAreHttpsOnOurExampleDomain) {
 }
 
 TEST(TextTable, UpdateEditionIsOneDigit) {
-  FillTextTable();
   const std::string& edition = Text("Update_Edition");
   ASSERT_EQ(edition.size(), 1u);
   EXPECT_TRUE(edition[0] >= '0' && edition[0] <= '9');
 }
 
 TEST(TextTable, VersionNameCarriesTheVersionNumberInItsSecondField) {
-  FillTextTable();
   const std::string& name = Text("Version_Name");
   const std::size_t blank = name.find(' ');
   ASSERT_NE(blank, std::string::npos);
@@ -349,7 +334,6 @@ TEST(TextTable, VersionNameCarriesTheVersionNumberInItsSecondField) {
 }
 
 TEST(TextTable, ConcurrentReadersSeeTheSameTexts) {
-  FillTextTable();
   const std::string expected = Text("GAD00321");
   const std::string* empty = &Text("GAD99999");
   std::vector<std::thread> threads;

@@ -21,6 +21,7 @@
 
 #include "platform/process.h"
 #include "test_support.h"
+#include "texts/program_config.h"
 #include "texts/text_table.h"
 
 namespace kalvento::update {
@@ -580,11 +581,11 @@ TEST(RemoveLeftoverUpdater, RemovesTheUpdaterOrALinkInItsPlaceButNothingElse) {
   const std::string temp = tmp.MakeFolder("temp");
   const std::string kept = tmp.WriteFile("temp/other", "x");
   const std::string target = tmp.WriteFile("target", "keep");
-  ASSERT_EQ(symlink(target.c_str(), (temp + Text("Updater_File")).c_str()), 0);
+  ASSERT_EQ(symlink(target.c_str(), (temp + config::UpdaterFileName()).c_str()), 0);
   RemoveLeftoverUpdater(temp);
   EXPECT_EQ(test::EntryNames(temp), std::vector<std::string>{"other"});
   EXPECT_EQ(test::ReadFileBytes(target), "keep");
-  tmp.WriteFile("temp/" + Text("Updater_File"), "#!/bin/sh\n");
+  tmp.WriteFile("temp/" + config::UpdaterFileName(), "#!/bin/sh\n");
   RemoveLeftoverUpdater(temp);
   EXPECT_EQ(test::EntryNames(temp), std::vector<std::string>{"other"});
   RemoveLeftoverUpdater(temp);  // nothing there: nothing happens

@@ -9,7 +9,6 @@ int main(int argc, char** argv) {
   // The network layer needs an application object; the test servers are local, never proxied.
   QCoreApplication app(argc, argv);
   QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-  kalvento::FillTextTable();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,4 +1,4 @@
-#include "texts/text_util.h"
+#include "util/strings.h"
 
 #include <cstdint>
 
