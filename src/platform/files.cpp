@@ -305,6 +305,10 @@ long long FileSize(const std::string& path) {
   return static_cast<long long>(st.st_size);
 }
 
+bool IsExecutableFile(const std::string& path) {
+  return FileSize(path) >= 0 && access(path.c_str(), X_OK) == 0;
+}
+
 std::string ReadFileHead(const std::string& path, size_t max_bytes) {
   const int fd = OpenForReading(path);
   if (fd < 0) return {};

@@ -99,6 +99,8 @@ bool MakeFolders(const std::string& folder);
 
 // The size of a regular file in bytes (following links); -1 when there is none.
 long long FileSize(const std::string& path);
+// A regular file (following links) that this process may run.
+bool IsExecutableFile(const std::string& path);
 // Up to `max_bytes` from the start of a file, opened read-only without changing its access time
 // where allowed; empty when it cannot be read.
 std::string ReadFileHead(const std::string& path, size_t max_bytes);

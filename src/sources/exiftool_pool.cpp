@@ -1,7 +1,5 @@
 #include "sources/exiftool_pool.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -64,8 +62,8 @@ bool ExifToolPool::Start(Session& session) {
   options.pipe_input = true;
   options.pipe_output = true;
   options.discard_errors = true;  // its messages about unreadable files are not ours to show
-  options.environment = {
-      {std::string(kExifToolOwnerVariable), platform::ProcessIdentity(getpid())}};
+  options.environment = {{std::string(kExifToolOwnerVariable),
+                          platform::ProcessIdentity(platform::CurrentProcessId())}};
   if (!module_folder_.empty()) {
     const char* more = std::getenv("PERL5LIB");
     options.environment.emplace_back(

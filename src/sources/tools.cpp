@@ -1,7 +1,5 @@
 #include "sources/tools.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include "platform/files.h"
@@ -15,23 +13,20 @@
 namespace kalvento {
 namespace {
 
-bool IsExecutableFile(const std::string& path) {
-  return platform::FileSize(path) >= 0 && access(path.c_str(), X_OK) == 0;
-}
-
 // A location with "/" is taken as it is; a bare name is looked for next to the program, then in
 // PATH. Empty when there is no such program.
 std::string FindProgram(const std::string& location, const std::string& program_folder) {
   if (location.empty()) return {};
-  if (location.find('/') != std::string::npos) return IsExecutableFile(location) ? location : "";
-  if (!program_folder.empty() && IsExecutableFile(program_folder + location)) {
+  if (location.find('/') != std::string::npos)
+    return platform::IsExecutableFile(location) ? location : "";
+  if (!program_folder.empty() && platform::IsExecutableFile(program_folder + location)) {
     return program_folder + location;
   }
   const char* search_path = std::getenv("PATH");
   for (const auto& folder : SplitText(search_path ? search_path : "", ':')) {
     if (folder.empty()) continue;
     const std::string candidate = platform::WithTrailingSlash(folder) + location;
-    if (IsExecutableFile(candidate)) return candidate;
+    if (platform::IsExecutableFile(candidate)) return candidate;
   }
   return {};
 }
@@ -42,7 +37,7 @@ std::string FindProgram(const std::string& location, const std::string& program_
 bool DeployCopy(const std::string& source, const std::string& copy) {
   const long long source_size = platform::FileSize(source);
   if (source_size < 0) return false;
-  if (platform::FileSize(copy) == source_size && IsExecutableFile(copy)) return true;
+  if (platform::FileSize(copy) == source_size && platform::IsExecutableFile(copy)) return true;
   const std::string bytes = platform::ReadFileHead(source, static_cast<size_t>(source_size));
   if (static_cast<long long>(bytes.size()) != source_size) return false;
   return platform::WriteWholeFile(copy, bytes, 0700);
@@ -75,8 +70,8 @@ void DeployTools(const ToolLocations& locations, const std::string& temp_folder,
   if (!locations.media_info_library.empty()) {
     tools.media_info_loaded = LoadMediaInfo(locations.media_info_library, tools.media_info);
   }
-  tools.pdfinfo = IsExecutableFile(locations.pdfinfo) ? locations.pdfinfo : "";
-  tools.msgtext = IsExecutableFile(locations.msgtext) ? locations.msgtext : "";
+  tools.pdfinfo = platform::IsExecutableFile(locations.pdfinfo) ? locations.pdfinfo : "";
+  tools.msgtext = platform::IsExecutableFile(locations.msgtext) ? locations.msgtext : "";
 
   RemoveStaleMsgScratch(temp_folder);
   // Our own copy of ExifTool, so that ending leftovers by name can never hit another program's.
