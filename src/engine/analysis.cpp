@@ -20,9 +20,6 @@
 namespace kalvento {
 namespace {
 
-constexpr std::array<std::string_view, kColumnCount> kColumnTitleKeys = {
-    "GAD00066", "GAD00310", "GAD00312", "GAD00311", "GAD00313", "GAD00314", "GAD00315"};
-
 constexpr size_t kFolderListStep = 100000;
 constexpr int kTargetCount = 2;
 constexpr std::array<Target, kTargetCount> kTargets = {Target::kCreated, Target::kModified};
@@ -39,7 +36,7 @@ struct TargetRun {
   SourceList order;
   std::array<bool, kSourceCount> enabled{};
   int64_t shift = 0;
-  int same_index = -1;   // source index of "SAMEDATE" when it takes part, else -1
+  int same_index = -1;  // source index of "SAMEDATE" when it takes part, else -1
   int cross_index = -1;
   int fixed_index = -1;
   int name_index = -1;
@@ -77,7 +74,8 @@ class AnalysisRunner {
   void DispatchReader(const std::string& path, std::string_view name);
   void AnnounceExifToolFiles(const std::string& folder, const std::vector<FileItem>& files);
   void Offer(std::string_view code, DateValue date, std::string_view info_key);
-  void ChooseAndFill(TargetRun& run, const FileItem& file, std::array<std::string, kColumnCount>& cells);
+  void ChooseAndFill(TargetRun& run, const FileItem& file,
+                     std::array<std::string, kColumnCount>& cells);
   bool EveryEleventhFolderStop();
   bool AskStop();
   void AddLine(std::string text, uint8_t mark);
@@ -151,13 +149,12 @@ void AnalysisRunner::TakeRunState() {
       if (code == "CROSSDATE") run.cross_index = entry.index;
       if (code == "FIXEDDATE") run.fixed_index = entry.index;
     }
-    if (run.name_index >= 0) run.matcher = BuildFileNameMatcher(request_.settings.Of(target).pattern);
+    if (run.name_index >= 0)
+      run.matcher = BuildFileNameMatcher(request_.settings.Of(target).pattern);
   }
 }
 
-bool AnalysisRunner::AskStop() {
-  return view_.AskYesNo(Text("TXT00081"), Text("TXT00082"), false);
-}
+bool AnalysisRunner::AskStop() { return view_.AskYesNo(Text("TXT00081"), Text("TXT00082"), false); }
 
 bool AnalysisRunner::EveryEleventhFolderStop() {
   if (++folder_tick_ <= 10) return false;
@@ -371,8 +368,10 @@ void AnalysisRunner::ChooseAndFill(TargetRun& run, const FileItem& file,
   Candidates& candidates = run.candidates;
   const std::string& own_info = Text(created ? "GAD00322" : "GAD00323");
   const std::string& other_info = Text(created ? "GAD00323" : "GAD00322");
-  if (run.same_index >= 0) candidates.date[run.same_index] = own, candidates.info[run.same_index] = &own_info;
-  if (run.cross_index >= 0) candidates.date[run.cross_index] = other, candidates.info[run.cross_index] = &other_info;
+  if (run.same_index >= 0)
+    candidates.date[run.same_index] = own, candidates.info[run.same_index] = &own_info;
+  if (run.cross_index >= 0)
+    candidates.date[run.cross_index] = other, candidates.info[run.cross_index] = &other_info;
   if (run.fixed_index >= 0) {
     candidates.date[run.fixed_index] = run.fixed_date;
     candidates.info[run.fixed_index] = &Text("GAD00324");

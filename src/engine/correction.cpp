@@ -21,15 +21,6 @@
 namespace kalvento {
 namespace {
 
-// Field positions of a result row.
-constexpr int kNameField = 0;
-constexpr int kCreatedField = 1;
-constexpr int kCreatedNewField = 2;
-constexpr int kModifiedField = 3;
-constexpr int kModifiedNewField = 4;
-constexpr int kInfoCreatedField = 5;
-constexpr int kInfoModifiedField = 6;
-
 constexpr size_t kProgressAbove = 500;
 constexpr size_t kProgressEvery = 100;
 constexpr int kLastCandidate = 999;

@@ -14,8 +14,21 @@ inline constexpr int kColumnCount = 7;
 
 // The column keys in column order (column number = position + 1).
 inline constexpr std::array<std::string_view, kColumnCount> kColumnKeys = {
-    "FILE Name",     "FILE Created",         "FILE CreatedNew",       "FILE Modified",
+    "FILE Name",        "FILE Created",         "FILE CreatedNew",      "FILE Modified",
     "FILE ModifiedNew", "FILE InfoFromCreated", "FILE InfoFromModified"};
+
+// The text keys of the column titles, in column order.
+inline constexpr std::array<std::string_view, kColumnCount> kColumnTitleKeys = {
+    "GAD00066", "GAD00310", "GAD00312", "GAD00311", "GAD00313", "GAD00314", "GAD00315"};
+
+// Field positions of a result row (SplitRow).
+inline constexpr int kNameField = 0;
+inline constexpr int kCreatedField = 1;
+inline constexpr int kCreatedNewField = 2;
+inline constexpr int kModifiedField = 3;
+inline constexpr int kModifiedNewField = 4;
+inline constexpr int kInfoCreatedField = 5;
+inline constexpr int kInfoModifiedField = 6;
 
 struct ResultLine {
   std::string text;
@@ -32,9 +45,9 @@ struct Column {
 // folder a folder line, its file lines and a spacer.
 struct ResultList {
   std::vector<ResultLine> lines;
-  std::vector<Column> columns;           // the column map, rebuilt by every analysis run
+  std::vector<Column> columns;                 // the column map, rebuilt by every analysis run
   std::array<int, kColumnCount + 1> widths{};  // characters per column, indices 1..7
-  std::vector<std::string> folders;      // scanned folders, root first, natural order
+  std::vector<std::string> folders;            // scanned folders, root first, natural order
   // Beside each folder, what it was when the analysis opened it ({0, 0}: not opened); the
   // correction refuses a folder that has become another one since.
   std::vector<platform::FolderIdentity> folder_ids;

@@ -19,16 +19,6 @@
 namespace kalvento {
 namespace {
 
-constexpr int kNameField = 0;
-constexpr int kCreatedField = 1;
-constexpr int kCreatedNewField = 2;
-constexpr int kModifiedField = 3;
-constexpr int kModifiedNewField = 4;
-constexpr int kInfoModifiedField = 6;
-
-constexpr std::array<std::string_view, kColumnCount> kColumnTitleKeys = {
-    "GAD00066", "GAD00310", "GAD00312", "GAD00311", "GAD00313", "GAD00314", "GAD00315"};
-
 constexpr size_t kProgressAbove = 500;
 constexpr size_t kProgressEvery = 100;
 // A log larger than this is no log of ours (100,000 files take about 15 MB).
