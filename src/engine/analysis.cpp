@@ -71,6 +71,7 @@ class AnalysisRunner {
   std::optional<std::vector<platform::FolderEntry>> ReadFolder(size_t index);
   bool AnalyseOneFolder(size_t index);
   void AnalyseFile(const std::string& folder, const FileItem& file);
+  SourceFamilies FamiliesAsked() const;
   void DispatchReader(const std::string& path, std::string_view name);
   void AnnounceExifToolFiles(const std::string& folder, const std::vector<FileItem>& files);
   void Offer(std::string_view code, DateValue date, std::string_view info_key);
@@ -294,51 +295,67 @@ void AnalysisRunner::Offer(std::string_view code, DateValue date, std::string_vi
   }
 }
 
+SourceFamilies AnalysisRunner::FamiliesAsked() const {
+  return {need_documents_, need_images_, need_audio_video_ && request_.context.media_info_loaded};
+}
+
 void AnalysisRunner::DispatchReader(const std::string& path, std::string_view name) {
   if (!need_documents_ && !need_images_ && !need_audio_video_) return;
-  const std::string token = LowerExtensionToken(name);
+  const ReaderChoice choice = ChooseReader(LowerExtensionToken(name), FamiliesAsked());
   const FileReaders& readers = request_.readers;
   ReaderContext& context = request_.context;
-  if (need_documents_ && IsDocumentExtension(token)) {
-    if (!readers.documents) return;
-    const DocumentDates dates = readers.documents(path, context);
-    Offer("DOCS created", dates.created, "GAD00400");
-    Offer("DOCS modified", dates.modified, "GAD00401");
-  } else if (need_images_ && token == "/png/") {
-    if (!readers.png) return;
-    const PngDates dates = readers.png(path, context);
-    Offer("EXIF taken", dates.created, "GAD00402");
-    Offer("IPTC created", dates.created, "GAD00402");
-    Offer("EXIF changed", dates.modified, "GAD00403");
-    Offer("XMP modified", dates.modified, "GAD00403");
-  } else if (need_images_ && token == "/xmp/") {
-    if (!readers.xmp_sidecar) return;
-    const SidecarDates dates = readers.xmp_sidecar(path, context);
-    Offer("IPTC created", dates.iptc_created, "GAD00406");
-    Offer("XMP modified", dates.xmp_modified, "GAD00407");
-  } else if (need_images_ && (token == "/heic/" || token == "/heif/")) {
-    if (!readers.heic) return;
-    const DateValue date = readers.heic(path, context);
-    for (std::string_view code : {"EXIF taken", "IPTC created", "EXIF changed", "XMP modified"}) {
-      Offer(code, date, "GAD00409");
+  switch (choice.kind) {
+    case ReaderKind::kNone:
+      return;
+    case ReaderKind::kDocument: {
+      if (!readers.documents) return;
+      const DocumentDates dates = readers.documents(path, context);
+      Offer("DOCS created", dates.created, "GAD00400");
+      Offer("DOCS modified", dates.modified, "GAD00401");
+      return;
     }
-  } else if (need_images_ && IsImageExtension(token)) {
-    if (!readers.exif_image) return;
-    const ImageDates dates = readers.exif_image(path, context);
-    Offer("EXIF taken", dates.taken, "GAD00404");
-    Offer("IPTC created", dates.iptc_created, "GAD00406");
-    Offer("EXIF changed", dates.exif_changed, "GAD00405");
-    Offer("XMP modified", dates.xmp_modified, "GAD00407");
-    // A phone video mostly has no image tags: then its recording date.
-    const bool found = dates.taken > 0 || dates.iptc_created > 0 || dates.exif_changed > 0 ||
-                       dates.xmp_modified > 0;
-    if (!found && need_audio_video_ && context.media_info_loaded && readers.audio_video &&
-        IsPhoneVideoExtension(token)) {
+    case ReaderKind::kPng: {
+      if (!readers.png) return;
+      const PngDates dates = readers.png(path, context);
+      Offer("EXIF taken", dates.created, "GAD00402");
+      Offer("IPTC created", dates.created, "GAD00402");
+      Offer("EXIF changed", dates.modified, "GAD00403");
+      Offer("XMP modified", dates.modified, "GAD00403");
+      return;
+    }
+    case ReaderKind::kXmpSidecar: {
+      if (!readers.xmp_sidecar) return;
+      const SidecarDates dates = readers.xmp_sidecar(path, context);
+      Offer("IPTC created", dates.iptc_created, "GAD00406");
+      Offer("XMP modified", dates.xmp_modified, "GAD00407");
+      return;
+    }
+    case ReaderKind::kHeic: {
+      if (!readers.heic) return;
+      const DateValue date = readers.heic(path, context);
+      for (std::string_view code : {"EXIF taken", "IPTC created", "EXIF changed", "XMP modified"}) {
+        Offer(code, date, "GAD00409");
+      }
+      return;
+    }
+    case ReaderKind::kExifImage: {
+      if (!readers.exif_image) return;
+      const ImageDates dates = readers.exif_image(path, context);
+      Offer("EXIF taken", dates.taken, "GAD00404");
+      Offer("IPTC created", dates.iptc_created, "GAD00406");
+      Offer("EXIF changed", dates.exif_changed, "GAD00405");
+      Offer("XMP modified", dates.xmp_modified, "GAD00407");
+      const bool found = dates.taken > 0 || dates.iptc_created > 0 || dates.exif_changed > 0 ||
+                         dates.xmp_modified > 0;
+      if (!found && choice.audio_video_fallback && readers.audio_video) {
+        Offer("AV recorded", readers.audio_video(path, context), "GAD00408");
+      }
+      return;
+    }
+    case ReaderKind::kAudioVideo:
+      if (!readers.audio_video) return;
       Offer("AV recorded", readers.audio_video(path, context), "GAD00408");
-    }
-  } else if (need_audio_video_ && context.media_info_loaded && IsAudioVideoExtension(token)) {
-    if (!readers.audio_video) return;
-    Offer("AV recorded", readers.audio_video(path, context), "GAD00408");
+      return;
   }
 }
 
@@ -348,14 +365,12 @@ void AnalysisRunner::AnnounceExifToolFiles(const std::string& folder,
                                            const std::vector<FileItem>& files) {
   const FileReaders& readers = request_.readers;
   if (!need_images_ || !readers.exif_image || !readers.exif_files_ahead) return;
+  const SourceFamilies families = FamiliesAsked();
   std::vector<std::string> paths;
   for (const FileItem& file : files) {
-    const std::string token = LowerExtensionToken(file.name);
-    if ((need_documents_ && IsDocumentExtension(token)) || token == "/png/" || token == "/xmp/" ||
-        token == "/heic/" || token == "/heif/" || !IsImageExtension(token)) {
-      continue;
+    if (ChooseReader(LowerExtensionToken(file.name), families).kind == ReaderKind::kExifImage) {
+      paths.push_back(folder + file.name);
     }
-    paths.push_back(folder + file.name);
   }
   if (!paths.empty()) readers.exif_files_ahead(std::move(paths), request_.context);
 }

@@ -19,27 +19,26 @@ constexpr std::string_view kDocumentList =
 
 // Sorted, so a look-up is a binary search.
 constexpr auto kImageExtensions = [] {
-  auto list = std::to_array<std::string_view>({
-      "360",  "3fr", "3g2",  "3g2p", "3gp",  "3gpp", "arq",  "arw",  "avif", "bpg",  "btf",
-      "bmp",  "cr2", "cr3",  "crw",  "ciff", "cs1",  "dcr",  "dib",  "dng",  "eps",  "epsf",
-      "ps",   "erf", "exif", "exv",  "fff",  "flif", "gif",  "gpr",  "hdp",  "heic", "heif",
-      "hif",  "ico", "iiq",  "insp", "j2c",  "j2k",  "jpc",  "jp2",  "jpf",  "jpm",  "jpx",
-      "jpeg", "jpg", "jpe",  "jxl",  "k25",  "kdc",  "mef",  "mie",  "miff", "mif",  "mos",
-      "mpo",  "mrw", "nef",  "nrw",  "orf",  "ori",  "pef",  "pict", "pct",  "png",  "psd",
-      "raf",  "raw", "rw2",  "rwl",  "sr2",  "srf",  "srw",  "thm",  "tiff", "tif",  "webp",
-      "x3f",  "xcf", "xmp"});
+  auto list = std::to_array<std::string_view>(
+      {"360",  "3fr", "3g2",  "3g2p", "3gp",  "3gpp", "arq", "arw",  "avif", "bpg",  "btf", "bmp",
+       "cr2",  "cr3", "crw",  "ciff", "cs1",  "dcr",  "dib", "dng",  "eps",  "epsf", "ps",  "erf",
+       "exif", "exv", "fff",  "flif", "gif",  "gpr",  "hdp", "heic", "heif", "hif",  "ico", "iiq",
+       "insp", "j2c", "j2k",  "jpc",  "jp2",  "jpf",  "jpm", "jpx",  "jpeg", "jpg",  "jpe", "jxl",
+       "k25",  "kdc", "mef",  "mie",  "miff", "mif",  "mos", "mpo",  "mrw",  "nef",  "nrw", "orf",
+       "ori",  "pef", "pict", "pct",  "png",  "psd",  "raf", "raw",  "rw2",  "rwl",  "sr2", "srf",
+       "srw",  "thm", "tiff", "tif",  "webp", "x3f",  "xcf", "xmp"});
   std::sort(list.begin(), list.end());
   return list;
 }();
 
 constexpr auto kAudioVideoExtensions = [] {
-  auto list = std::to_array<std::string_view>({
-      "ogg",  "ogm",  "mp2",  "mp3",  "wma",  "ra",   "ape",    "mac",  "flac", "aiff", "aifc",
-      "au",   "iff",  "paf",  "sd2",  "irca", "w64",  "mat",    "pvf",  "xi",   "sds",  "avr",
-      "ac3",  "aac",  "dts",  "m4a",  "m4b",  "cda",  "wav",    "avi",  "mpeg", "mpg",  "vob",
-      "mp4",  "mpgv", "mpv",  "m1v",  "m2v",  "asf",  "wmv",    "qt",   "mov",  "rm",   "rmvb",
-      "ifo",  "wtv",  "dvr-ms", "mkv", "mka", "mks",  "divx",   "xvid", "m2ts", "m2t",  "mts",
-      "ts",   "flv",  "m4v",  "3gp",  "mxf",  "swf",  "hevc"});
+  auto list = std::to_array<std::string_view>(
+      {"ogg", "ogm",  "mp2",    "mp3", "wma",  "ra",  "ape",  "mac",  "flac", "aiff", "aifc",
+       "au",  "iff",  "paf",    "sd2", "irca", "w64", "mat",  "pvf",  "xi",   "sds",  "avr",
+       "ac3", "aac",  "dts",    "m4a", "m4b",  "cda", "wav",  "avi",  "mpeg", "mpg",  "vob",
+       "mp4", "mpgv", "mpv",    "m1v", "m2v",  "asf", "wmv",  "qt",   "mov",  "rm",   "rmvb",
+       "ifo", "wtv",  "dvr-ms", "mkv", "mka",  "mks", "divx", "xvid", "m2ts", "m2t",  "mts",
+       "ts",  "flv",  "m4v",    "3gp", "mxf",  "swf", "hevc"});
   std::sort(list.begin(), list.end());
   return list;
 }();
@@ -59,7 +58,8 @@ bool Contains(const std::array<std::string_view, N>& sorted, std::string_view to
 // The document branch holds the e-mail and data files too.
 DocumentDates ReadDocumentOrMessageDates(const std::string& path, ReaderContext& context) {
   const std::string token = LowerExtensionToken(path);
-  if (token == "/eml/" || token == "/msg/" || token == "/dat/") return ReadEmailDates(path, context);
+  if (token == "/eml/" || token == "/msg/" || token == "/dat/")
+    return ReadEmailDates(path, context);
   return ReadDocumentDates(path, context);
 }
 
@@ -81,6 +81,27 @@ std::string LowerExtensionToken(std::string_view name) {
   return "/" + AsciiLower(extension) + "/";
 }
 
+ReaderChoice ChooseReader(std::string_view token, const SourceFamilies& on) {
+  // Images that our own byte readers answer instead of ExifTool.
+  static constexpr std::array<std::pair<std::string_view, ReaderKind>, 4> kOwnImageReaders = {{
+      {"/png/", ReaderKind::kPng},
+      {"/xmp/", ReaderKind::kXmpSidecar},
+      {"/heic/", ReaderKind::kHeic},
+      {"/heif/", ReaderKind::kHeic},
+  }};
+  if (on.documents && IsDocumentExtension(token)) return {ReaderKind::kDocument};
+  if (on.images) {
+    for (const auto& [own, kind] : kOwnImageReaders) {
+      if (token == own) return {kind};
+    }
+    if (IsImageExtension(token)) {
+      return {ReaderKind::kExifImage, on.audio_video && IsPhoneVideoExtension(token)};
+    }
+  }
+  if (on.audio_video && IsAudioVideoExtension(token)) return {ReaderKind::kAudioVideo};
+  return {};
+}
+
 FileReaders InstalledReaders() {
   FileReaders readers;
   readers.documents = ReadDocumentOrMessageDates;
@@ -100,7 +121,9 @@ bool IsDocumentExtension(std::string_view token) {
 
 bool IsImageExtension(std::string_view token) { return Contains(kImageExtensions, token); }
 
-bool IsAudioVideoExtension(std::string_view token) { return Contains(kAudioVideoExtensions, token); }
+bool IsAudioVideoExtension(std::string_view token) {
+  return Contains(kAudioVideoExtensions, token);
+}
 
 bool IsPhoneVideoExtension(std::string_view token) {
   return token == "/3gp/" || token == "/3gpp/" || token == "/3g2/" || token == "/3g2p/";

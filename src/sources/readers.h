@@ -14,9 +14,9 @@ struct MediaInfoLibrary;
 // What every reader may use besides the path; built once per run. A reader keeps no state of its
 // own between files.
 struct ReaderContext {
-  std::string temp_folder;         // ends with "/"
-  bool media_info_loaded = false;  // the audio/video reader runs only with the media library
-  ExifToolSession* exiftool = nullptr;           // null: no ExifTool dates
+  std::string temp_folder;              // ends with "/"
+  bool media_info_loaded = false;       // the audio/video reader runs only with the media library
+  ExifToolSession* exiftool = nullptr;  // null: no ExifTool dates
   const MediaInfoLibrary* media_info = nullptr;  // set with media_info_loaded
   std::string pdfinfo;                           // the tools' paths; empty when missing
   std::string msgtext;
@@ -60,6 +60,23 @@ struct FileReaders {
 
 // The readers of this build.
 FileReaders InstalledReaders();
+
+// Which reader a file goes to: the one table from extension to reader that the analysis, its
+// read-ahead and the tests all ask.
+enum class ReaderKind { kNone, kDocument, kPng, kXmpSidecar, kHeic, kExifImage, kAudioVideo };
+// The families of sources a run asks for; audio/video only where the media library is loaded.
+struct SourceFamilies {
+  bool documents = false;
+  bool images = false;
+  bool audio_video = false;
+};
+struct ReaderChoice {
+  ReaderKind kind = ReaderKind::kNone;
+  // A phone video read as an image goes to the audio/video reader when it gave no date at all.
+  bool audio_video_fallback = false;
+};
+// Documents (and e-mails) come before images, images before audio and video.
+ReaderChoice ChooseReader(std::string_view extension_token, const SourceFamilies& on);
 
 // Extension tokens are "/" + lower-case extension + "/"; a file name (or path) without a dot
 // in its last part gives "//".

@@ -16,14 +16,14 @@ TEST(ReaderExtensionsTest, TokensAndTheFamiliesTheyBelongTo) {
     bool document, image, audio_video;
   };
   const Case cases[] = {
-      {"/pdf/", true, false, false},   {"/msg/", true, false, false},
-      {"/odm/", true, false, false},   {"/thm/", false, true, false},
-      {"/tiff/", false, true, false},  {"/360/", false, true, false},
-      {"/xmp/", false, true, false},   {"/3gp/", false, true, true},
+      {"/pdf/", true, false, false},    {"/msg/", true, false, false},
+      {"/odm/", true, false, false},    {"/thm/", false, true, false},
+      {"/tiff/", false, true, false},   {"/360/", false, true, false},
+      {"/xmp/", false, true, false},    {"/3gp/", false, true, true},
       {"/dvr-ms/", false, false, true}, {"/hevc/", false, false, true},
-      {"/m2ts/", false, false, true},  {"/txt/", false, false, false},
-      {"//", false, false, false},     {"/jp/", false, false, false},
-      {"/do/", false, false, false},   {"jpg", false, false, false},
+      {"/m2ts/", false, false, true},   {"/txt/", false, false, false},
+      {"//", false, false, false},      {"/jp/", false, false, false},
+      {"/do/", false, false, false},    {"jpg", false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.token);
@@ -38,6 +38,46 @@ TEST(ReaderExtensionsTest, TokensAndTheFamiliesTheyBelongTo) {
   }
   for (const char* token : {"/mp4/", "/3gp", "3gp", "/3GP/", "/mov/"}) {
     EXPECT_FALSE(IsPhoneVideoExtension(token)) << token;
+  }
+}
+
+}  // namespace
+}  // namespace kalvento
+
+namespace kalvento {
+namespace {
+
+TEST(ChooseReader, OneTableFromExtensionAndFamiliesToReader) {
+  struct Case {
+    std::string token;
+    SourceFamilies on;
+    ReaderKind kind;
+    bool fallback;
+  };
+  const SourceFamilies all{true, true, true};
+  const SourceFamilies images_only{false, true, false};
+  const SourceFamilies no_images{true, false, true};
+  const std::vector<Case> cases = {
+      {"/pdf/", all, ReaderKind::kDocument, false},
+      {"/msg/", all, ReaderKind::kDocument, false},
+      {"/pdf/", images_only, ReaderKind::kNone, false},
+      {"/png/", all, ReaderKind::kPng, false},
+      {"/xmp/", all, ReaderKind::kXmpSidecar, false},
+      {"/heif/", all, ReaderKind::kHeic, false},
+      {"/jpg/", all, ReaderKind::kExifImage, false},
+      {"/3gp/", all, ReaderKind::kExifImage, true},
+      {"/3gp/", images_only, ReaderKind::kExifImage, false},
+      {"/3gp/", no_images, ReaderKind::kAudioVideo, false},
+      {"/3g2/", no_images, ReaderKind::kNone, false},
+      {"/mp4/", all, ReaderKind::kAudioVideo, false},
+      {"/mp4/", images_only, ReaderKind::kNone, false},
+      {"/txt/", all, ReaderKind::kNone, false},
+      {"//", all, ReaderKind::kNone, false},
+  };
+  for (const Case& c : cases) {
+    const ReaderChoice choice = ChooseReader(c.token, c.on);
+    EXPECT_EQ(choice.kind, c.kind) << c.token;
+    EXPECT_EQ(choice.audio_video_fallback, c.fallback) << c.token;
   }
 }
 
