@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -253,8 +254,7 @@ void MainWindow::BuildFolderTab(QWidget* page) {
   }
   folder_tree_->setHeaderHidden(true);
   folder_tree_->setRootIndex(folder_model_->index(QString()));
-  connect(folder_tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          &MainWindow::OnFolderSelected);
+  WatchFolderModel();
 
   auto* refresh = Place(new QPushButton(T("GAD00168"), page), 430, 2, 112, 24, "RefreshButton");
   refresh->setToolTip(T("GAD00169"));
@@ -453,10 +453,16 @@ void MainWindow::BuildBottom(QWidget* client) {
 
   list_border_ = new QWidget(client);
   list_border_->setObjectName(QStringLiteral("ListBorder"));
-  result_view_ = new QListView(list_border_);
+  // One column as wide as the list's widest row (the columns' widths in characters), so that the
+  // view scrolls sideways without measuring every row.
+  result_view_ = new QTreeView(list_border_);
   result_view_->setObjectName(QStringLiteral("ResultList"));
   result_view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  result_view_->setUniformItemSizes(true);
+  result_view_->setUniformRowHeights(true);
+  result_view_->setRootIsDecorated(false);
+  result_view_->setHeaderHidden(true);
+  result_view_->header()->setStretchLastSection(false);
+  result_view_->setTextElideMode(Qt::ElideNone);
   result_view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   result_view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   result_view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -466,6 +472,12 @@ void MainWindow::BuildBottom(QWidget* client) {
   });
   model_ = new ResultModel(list_, this);
   result_view_->setModel(model_);
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    const int characters = model_->WidestRowCharacters();
+    const int width =
+        result_view_->fontMetrics().horizontalAdvance(QLatin1Char('X')) * characters + 8;
+    result_view_->header()->resizeSection(0, std::max(width, result_view_->viewport()->width()));
+  });
 }
 
 void MainWindow::LayoutList() {
@@ -611,11 +623,33 @@ bool MainWindow::SelectFolder(const std::string& folder) {
   if (folder.empty() || !platform::IsFolder(platform::WithoutTrailingSlash(folder))) return false;
   const QModelIndex index = folder_model_->index(Q(platform::WithoutTrailingSlash(folder)));
   if (!index.isValid()) return false;
+  for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
+    folder_tree_->expand(parent);
+  }
   folder_tree_->setCurrentIndex(index);
-  folder_tree_->scrollTo(index);
+  folder_tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
   current_folder_ = platform::WithTrailingSlash(folder);
   folder_tree_->setFocus();
+  // The model reads folders in the background: show the folder again once its parents are read.
+  pending_folder_ = index;
   return true;
+}
+
+void MainWindow::WatchFolderModel() {
+  connect(folder_tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &MainWindow::OnFolderSelected);
+  // Until the user takes over the tree, every folder the model reads in may move the chosen one.
+  const auto show_pending = [this] {
+    if (pending_folder_.isValid()) {
+      folder_tree_->scrollTo(pending_folder_, QAbstractItemView::PositionAtCenter);
+    }
+  };
+  // Queued: the view must have taken in the new rows before it can scroll to one of them.
+  connect(folder_model_, &QFileSystemModel::directoryLoaded, this, show_pending,
+          Qt::QueuedConnection);
+  connect(folder_model_, &QFileSystemModel::rowsInserted, this, show_pending, Qt::QueuedConnection);
+  connect(folder_tree_->verticalScrollBar(), &QScrollBar::sliderPressed, this,
+          [this] { pending_folder_ = QPersistentModelIndex(); });
 }
 
 void MainWindow::OnFolderSelected() {
@@ -637,8 +671,7 @@ void MainWindow::RefreshTree() {
   folder_tree_->setModel(folder_model_);
   for (int column = 1; column < folder_model_->columnCount(); ++column)
     folder_tree_->hideColumn(column);
-  connect(folder_tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          &MainWindow::OnFolderSelected);
+  WatchFolderModel();
   old->deleteLater();
   SelectFolder(current_folder_);
 }
@@ -651,6 +684,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Resize) {
     LayoutList();
     return false;
+  }
+  if ((watched == folder_tree_ || watched == folder_tree_->viewport()) &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress ||
+       event->type() == QEvent::Wheel)) {
+    pending_folder_ = QPersistentModelIndex();
   }
   if (run_thread_ == nullptr) return QMainWindow::eventFilter(watched, event);
   // During a run only Escape reaches the window; dialogs the run opened work as usual.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 #include <array>
 #include <functional>
 #include <memory>
@@ -134,6 +135,7 @@ class MainWindow : public QMainWindow {
   QMenu* SnippetMenu(int which);
   void OpenSnippetMenu(int target, int which);
   void OnFolderSelected();
+  void WatchFolderModel();
   void RefreshTree();
   void DesktopCommand();
   void NetworkCommand();
@@ -156,6 +158,7 @@ class MainWindow : public QMainWindow {
   StartupContext& context_;
   StoredSettings stored_;  // what the controls do not hold (export file, log, geometry, ...)
   std::string current_folder_;
+  QPersistentModelIndex pending_folder_;  // shown again while the tree model reads its parents
   ResultList list_;
   DialogHooks hooks_;
 
@@ -176,7 +179,7 @@ class MainWindow : public QMainWindow {
   QLineEdit* search_field_ = nullptr;
   QWidget* client_ = nullptr;
   QWidget* list_border_ = nullptr;
-  QListView* result_view_ = nullptr;
+  QTreeView* result_view_ = nullptr;
   ResultModel* model_ = nullptr;
   QAction* log_action_ = nullptr;
   QMenu* result_menu_ = nullptr;

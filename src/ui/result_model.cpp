@@ -21,6 +21,15 @@ void ResultModel::Release() {
   endResetModel();
 }
 
+int ResultModel::WidestRowCharacters() const {
+  if (held_) return 0;
+  int characters = 0;
+  for (int column = 1; column <= kColumnCount; ++column) {
+    characters += list_.widths[static_cast<size_t>(column)] + 2;
+  }
+  return characters;
+}
+
 int ResultModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() || held_ ? 0 : shown_;
 }

@@ -22,6 +22,8 @@ class ResultModel : public QAbstractListModel {
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
+  // The characters of the widest row as RowText lays it out (from the column widths).
+  int WidestRowCharacters() const;
   // A row's fields in their column widths, as the list shows them.
   QString RowText(int row) const;
 

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 
 #include "engine/settings_file.h"
 #include "engine/startup.h"
@@ -73,6 +74,9 @@ int RunDesktopProgram(int& argc, char** argv) {
   window.LoadIntoControls(loaded);
   window.ShowAsLeft(loaded);
   window.SelectFolder(loaded.last_directory);
+  // Once the window is on the screen, the tree scrolls to the folder as its parents are read.
+  QTimer::singleShot(0, &window,
+                     [&window, &loaded] { window.SelectFolder(loaded.last_directory); });
   ShowLeftoverCrashReport(crash_path);
 
   app.exec();

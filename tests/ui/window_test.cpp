@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
+#include <QFileSystemModel>
 #include <csignal>
 #include <memory>
 
@@ -249,6 +251,19 @@ class WindowTest : public QObject {
     QCOMPARE(Find<SourceListWidget>("CreatedSourceList")->item(0)->data(Qt::UserRole).toInt(), 3);
     Find<QComboBox>("DepthCombo")->setCurrentIndex(2);
     QCOMPARE(window_->SettingsFromControls().correction.depth_limit, 2);
+  }
+
+  void ChosenFolderIsShownInTheTree() {
+    const QString tree = MakeTree(QStringLiteral("shown"), 1);
+    QVERIFY(window_->SelectFolder(tree.toStdString()));
+    auto* view = Find<QTreeView>("FolderTree");
+    QCOMPARE(static_cast<QFileSystemModel*>(view->model())->filePath(view->currentIndex()) +
+                 QLatin1Char('/'),
+             tree);
+    QTRY_VERIFY(view->viewport()->rect().contains(view->visualRect(view->currentIndex()).center()));
+    // A folder that is gone leaves the tree and the current folder as they were.
+    QVERIFY(!window_->SelectFolder((tree + QStringLiteral("gone/")).toStdString()));
+    QCOMPARE(QString::fromStdString(window_->CurrentFolder()), tree);
   }
 
   void AnalysisFillsTheListAndEnablesCorrect() {
