@@ -14,6 +14,10 @@ SourceListWidget::SourceListWidget(Target target, QWidget* parent)
   setDropIndicatorShown(true);
   setDragDropMode(QAbstractItemView::DragDrop);
   setDefaultDropAction(Qt::MoveAction);
+  // One point smaller than the controls: Debian's fonts would cut the longest source names.
+  QFont smaller = font();
+  smaller.setPointSizeF(smaller.pointSizeF() - 1);
+  setFont(smaller);
   // Index order, nothing checked, until the settings arrive.
   SourceList initial{};
   for (int k = 0; k < kSourceCount; ++k) initial[k] = {k, false};
