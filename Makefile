@@ -43,6 +43,7 @@ bench: build
 	bash bench/correction.sh
 	bash bench/exports.sh
 	bash bench/images.sh
+	bash bench/window.sh
 
 clean:
 	rm -rf build
