@@ -159,8 +159,9 @@ MainWindow::MainWindow(StartupContext& context, QSize inner_size, QWidget* paren
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
   if (run_thread_ != nullptr) {
+    // The run may be waiting for an answer from this thread: keep serving it until it ends.
     run_view_->StopWithoutAsking();
-    run_thread_->wait();
+    while (!run_thread_->wait(10)) QCoreApplication::processEvents();
   }
 }
 
@@ -802,9 +803,12 @@ void MainWindow::SetWaitCursor(bool on) {
 
 // ---- runs -----------------------------------------------------------------------------------
 
-void MainWindow::StartRun(std::function<void()> work, std::function<void()> done) {
+void MainWindow::StartRun(std::function<void()> work, std::function<void()> done,
+                          bool writes_list) {
   if (run_thread_ != nullptr) return;  // one run at a time
-  model_->Hold();
+  // A run that writes the list takes it from the view; an export only reads it, as the view does.
+  if (writes_list) model_->Hold();
+  list_held_ = writes_list;
   run_done_ = std::move(done);
   run_view_ = std::make_unique<WindowRunView>(*this);
   run_view_->SetFileCountCache(file_count_->text().toStdString());
@@ -818,7 +822,8 @@ void MainWindow::OnRunThreadFinished() {
   run_thread_->wait();
   delete run_thread_;
   run_thread_ = nullptr;
-  model_->Release();
+  if (list_held_) model_->Release();
+  list_held_ = false;
   // Whatever the run left behind, the buttons are back.
   SetWaitCursor(false);
   marquee_bar_->hide();

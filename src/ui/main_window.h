@@ -150,7 +150,7 @@ class MainWindow : public QMainWindow {
   void LayoutList();
   // Runs `work` on a worker thread with the list held from the model; `done` follows on the GUI
   // thread.
-  void StartRun(std::function<void()> work, std::function<void()> done);
+  void StartRun(std::function<void()> work, std::function<void()> done, bool writes_list = true);
   void OnRunThreadFinished();
   TargetControls& Of(Target target) { return targets_[static_cast<size_t>(target)]; }
   const TargetControls& Of(Target target) const { return targets_[static_cast<size_t>(target)]; }
@@ -186,6 +186,7 @@ class MainWindow : public QMainWindow {
   std::array<QMenu*, 3> snippet_menus_{};
   int snippet_target_ = 0;
   bool progress_shown_ = false;
+  bool list_held_ = false;
   bool loading_ = false;
   bool close_after_run_ = false;
   int base_height_ = 0;

@@ -135,7 +135,7 @@ void MainWindow::ExportCommand() {
   request->path = path;
   request->creator = windowTitle().toStdString();
   request->current_folder = current_folder_;
-  StartRun([this, request] { ExportList(list_, *request, *run_view_); }, [] {});
+  StartRun([this, request] { ExportList(list_, *request, *run_view_); }, [] {}, false);
 }
 
 // ---- folders --------------------------------------------------------------------------------

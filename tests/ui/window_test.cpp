@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,11 +23,11 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
-#include <QFileSystemModel>
 #include <csignal>
 #include <memory>
 
 #include "engine/settings_file.h"
+#include "engine/source_codes.h"
 #include "engine/startup.h"
 #include "texts/program_config.h"
 #include "texts/text_table.h"
@@ -287,6 +289,34 @@ class WindowTest : public QObject {
     QCOMPARE(Find<QLabel>("FileCount")->text(), QStringLiteral("6"));
   }
 
+  void CorrectionWritesTheFixedDateAndLogs() {
+    const QString tree = MakeTree(QStringLiteral("correct"), 3);
+    StoredSettings settings = DefaultSettings(context_->folders.documents);
+    settings.correction.created.correct = false;
+    SourceList fixed_only = DefaultSourceList();
+    for (SourceEntry& entry : fixed_only) {
+      entry.enabled = entry.index == SourceIndexOf(Target::kModified, "FIXEDDATE");
+    }
+    settings.correction.modified.sources = fixed_only;
+    settings.correction.modified.fixed = DecodeFixedDate("03.12.2017,09:10:55");
+    settings.create_log = true;
+    window_->LoadIntoControls(settings);
+    QVERIFY(window_->SelectFolder(tree.toStdString()));
+    window_->StartAnalysis();
+    QVERIFY(WaitForRun());
+    QVERIFY(Find<QPushButton>("CorrectButton")->isEnabled());
+    QTest::mouseClick(Find<QPushButton>("CorrectButton"), Qt::LeftButton);
+    QVERIFY(WaitForRun());
+    QVERIFY(!Find<QPushButton>("CorrectButton")->isEnabled());
+    const QDateTime expected(QDate(2017, 12, 3), QTime(9, 10, 55));
+    QCOMPARE(QFileInfo(tree + QStringLiteral("file1.txt")).lastModified(), expected);
+    QCOMPARE(QFileInfo(tree + QStringLiteral("sub/file0.txt")).lastModified(), expected);
+    // The log switch was on: the log is written and remembered for the last-log command.
+    const std::string last_log = window_->SettingsFromControls().last_log;
+    QVERIFY(!last_log.empty());
+    QVERIFY(QFileInfo(QString::fromStdString(context_->folders.log + last_log)).size() > 0);
+  }
+
   void EscapeAsksAndStops_data() {
     QTest::addColumn<bool>("answer");
     QTest::newRow("Yes stops") << true;
@@ -474,7 +504,10 @@ class WindowTest : public QObject {
       messages_ << title + QLatin1Char('|') + text;
     };
     window_->SetDialogHooks(hooks);
+    const int rows = window_->Model()->rowCount();
     window_->ExportCommand();
+    // An export only reads the list: the view keeps showing it.
+    QCOMPARE(window_->Model()->rowCount(), rows);
     QVERIFY(WaitForRun());
     QVERIFY2(QFile::exists(out.filePath(written)), qPrintable(messages_.join('\n')));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 1);
