@@ -34,6 +34,7 @@
 #include "ui/clamp_spin_box.h"
 #include "ui/crash_report.h"
 #include "ui/main_window.h"
+#include "ui/properties_dialog.h"
 #include "ui/result_model.h"
 #include "ui/single_instance.h"
 #include "ui/source_list.h"
@@ -612,6 +613,23 @@ class WindowTest : public QObject {
              ReadBytesFromString(CrashReport("SIGSEGV", "11", "-", "0")));
     QVERIFY(!QFile::exists(QString::fromStdString(path)));
     QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), CrashSeen);
+  }
+
+  void PropertiesDialogShowsTheFile() {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("bild.jpg"));
+    WriteBytes(file, QByteArray(1234, 'x'));
+    QFile::setPermissions(
+        file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    PropertiesDialog dialog(file, nullptr);
+    const QString summary = dialog.Summary();
+    QVERIFY2(summary.contains(T("TXT00803") + QStringLiteral(": bild.jpg")), qPrintable(summary));
+    QVERIFY(summary.contains(T("TXT00804") + QStringLiteral(": ") + folder.path()));
+    QVERIFY(summary.contains(QLocale::system().toString(1234) + QLatin1Char(' ') + T("TXT00810")));
+    QVERIFY(summary.contains(T("TXT00809") + QStringLiteral(": rw-r-----")));
+    QVERIFY(summary.contains(
+        T("TXT00807") + QStringLiteral(": ") +
+        QFileInfo(file).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))));
   }
 
  private:
