@@ -13,12 +13,19 @@ build: deps
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DKALVENTO_TESTS=OFF >/dev/null
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
+# With a desktop session: the window. Without one: the sample analysis on the command line.
 run: build
 	bash scripts/make-samples.sh build/samples
-	$(RELEASE_DIR)/bin/kalvento-cli analyse --settings build/samples.ini \
-	  --created "EXIF taken,DOCS created,FILENAME,SAMEDATE" --pattern-created "YYYY-MM-DD" \
-	  --modified "EXIF changed,DOCS modified,FILENAME,SAMEDATE" --pattern-modified "YYYY-MM-DD" \
-	  build/samples/
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  echo "Starting the window; the samples are in build/samples/."; \
+	  $(RELEASE_DIR)/bin/kalvento; \
+	else \
+	  $(RELEASE_DIR)/bin/kalvento-cli analyse --settings build/samples.ini \
+	    --created "EXIF taken,DOCS created,FILENAME,SAMEDATE" --pattern-created "YYYY-MM-DD" \
+	    --modified "EXIF changed,DOCS modified,FILENAME,SAMEDATE" --pattern-modified "YYYY-MM-DD" \
+	    build/samples/ && \
+	  echo "The window: $(RELEASE_DIR)/bin/kalvento (needs a desktop session: DISPLAY or WAYLAND_DISPLAY)."; \
+	fi
 
 # The Debian package of the release build: build/release/kalvento_VERSION_ARCH.deb.
 package: build
@@ -43,6 +50,7 @@ bench: build
 	bash bench/undo.sh
 	bash bench/exports.sh
 	bash bench/images.sh
+	bash bench/window.sh
 
 clean:
 	rm -rf build

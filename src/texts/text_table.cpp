@@ -324,6 +324,24 @@ constexpr Entry kTexts[] = {
      "Der Update-Server ist nicht erreichbar. Bitte prüfen Sie die Internetverbindung und "
      "versuchen Sie es später noch einmal."},
 
+    // --- The desktop window on Linux (TXT00800 to TXT00819) -------------------------
+    {"TXT00800",
+     "Auf diesem System ist kein Dateimanager eingerichtet, der Netzwerkfreigaben (network:///) "
+     "anzeigen kann. Freigaben werden über den Dateimanager oder /etc/fstab eingehängt und "
+     "erscheinen danach als Ordner im Ordnerbaum."},
+    {"TXT00801", "Die Datei oder Adresse konnte nicht geöffnet werden:"},
+    {"TXT00802", "Eigenschaften"},
+    {"TXT00803", "Name"},
+    {"TXT00804", "Ordner"},
+    {"TXT00805", "Größe"},
+    {"TXT00806", "Erstellt"},
+    {"TXT00807", "Geändert"},
+    {"TXT00808", "Letzter Zugriff"},
+    {"TXT00809", "Zugriffsrechte"},
+    {"TXT00810", "Bytes"},
+    {"TXT00811", "Die Verknüpfung konnte nicht angelegt werden:"},
+    {"TXT00812", "Die Einstellungsdatei konnte nicht geschrieben werden:"},
+
     // --- Crash report ---------------------------------------------------------------
     // 320 + blank line + 321 + blank line + 322 + CR LF + contact line + blank line + 323 + CR LF
     // + error details; then the report + 324 in a Yes/No box titled 325.

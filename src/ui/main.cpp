@@ -1,0 +1,4 @@
+#include "ui/window_start.h"
+
+// The desktop program reads no arguments; Qt takes its own (-platform and the like).
+int main(int argc, char** argv) { return kalvento::ui::RunDesktopProgram(argc, argv); }

@@ -1,0 +1,203 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPersistentModelIndex>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "engine/result_list.h"
+#include "engine/settings_file.h"
+#include "engine/startup.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QThread;
+class QTimeEdit;
+class QToolButton;
+class QTreeView;
+
+namespace kalvento::ui {
+
+class ClampSpinBox;
+class ResultModel;
+class SourceListWidget;
+class WindowRunView;
+
+// The controls of one target (Created or Modified).
+struct TargetControls {
+  QCheckBox* correct = nullptr;
+  SourceListWidget* sources = nullptr;
+  QToolButton* reset = nullptr;
+  QCheckBox* shift_on = nullptr;
+  QCheckBox* folder_date = nullptr;
+  QLineEdit* pattern = nullptr;
+  QDateEdit* fixed_date = nullptr;
+  QTimeEdit* fixed_time = nullptr;
+  QPushButton* now = nullptr;
+  QPushButton* sign = nullptr;
+  ClampSpinBox* hours = nullptr;
+  ClampSpinBox* minutes = nullptr;
+  ClampSpinBox* seconds = nullptr;
+  QPushButton* shift_reset = nullptr;
+  std::array<QLabel*, 3> snippet_links{};
+  // The fixed date as loaded; kept unless the user sets the pickers (they cannot hold "none" or
+  // an impossible date).
+  std::optional<CalendarRecord> loaded_fixed;
+  bool fixed_touched = false;
+};
+
+// What tests put in place of the modal dialogs. Each returns the answer the user would give.
+struct DialogHooks {
+  std::function<bool(const QString& title, const QString& text)> question;
+  std::function<void(const QString& title, const QString& text)> message;
+  // The export's save dialog: the chosen file and type, or nothing for Cancel.
+  std::function<std::optional<std::pair<QString, int>>(const QString& proposal, int type)>
+      export_file;
+  std::function<QString(const QString& title, const QString& prompt)> text_input;
+};
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  // `context` outlives the window; its tools are used by one run at a time.
+  MainWindow(StartupContext& context, QSize inner_size, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The settings file into the controls, and back (the controls are the settings' home).
+  void LoadIntoControls(const StoredSettings& settings);
+  StoredSettings SettingsFromControls() const;
+  // Shutdown's geometry rule: normal -> state 0 and the geometry; maximised -> 1; minimised -> as
+  // loaded.
+  void RecordGeometry(StoredSettings& settings) const;
+  // Start-up: MainWindowState and the saved geometry.
+  void ShowAsLeft(const StoredSettings& settings);
+  // The folder to analyse, with a trailing "/" (empty before one was chosen).
+  const std::string& CurrentFolder() const { return current_folder_; }
+  // Makes `folder` current and selects it in the tree, when it is an existing folder.
+  bool SelectFolder(const std::string& folder);
+
+  // Commands (menu entries and buttons), public for the tests.
+  void StartAnalysis();
+  void StartCorrection();
+  void ExportCommand();
+  void PathCommand();
+  void InsertSnippet(int target, const QString& entry);
+  void TakeExample(int target, const QString& entry);
+  bool RunActive() const { return run_thread_ != nullptr; }
+  const ResultList& Results() const { return list_; }
+  ResultModel* Model() const { return model_; }
+  void SetDialogHooks(DialogHooks hooks) { hooks_ = std::move(hooks); }
+
+  // Dialog helpers that honour the hooks; used by the run view too.
+  bool AskQuestion(const QString& title, const QString& text, bool default_no);
+  void ShowInfo(const QString& title, const QString& text, int icon);
+
+  // The run view's calls, on the GUI thread.
+  void ShowBusyIndicator(bool on);
+  void ShowListProgress(int percent);
+  void SetStatusText(const QString& text);
+  void SetFileCountText(const QString& text);
+  void SetLineCounterText(const QString& text);
+  void SetStopHint(const QString& text, bool visible);
+  void SetCorrectEnabled(bool enabled);
+  void SelectDepth(int depth_limit);
+  void OpenDocument(const QString& path);
+  void SetWaitCursor(bool on);
+
+ signals:
+  // A run has handed the list back (tests wait for it).
+  void RunFinished();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildFolderTab(QWidget* page);
+  void BuildSourcesTab(QWidget* page);
+  void BuildPatternsTab(QWidget* page);
+  void BuildBottom(QWidget* client);
+  void BuildTargetSources(QWidget* page, Target target, int dx);
+  void BuildTargetPatterns(QWidget* page, Target target, int dx);
+  QMenu* SnippetMenu(int which);
+  void OpenSnippetMenu(int target, int which);
+  void OnFolderSelected();
+  void WatchFolderModel();
+  void RefreshTree();
+  void DesktopCommand();
+  void NetworkCommand();
+  void ShortcutCommand();
+  void LastLogCommand();
+  void LogFolderCommand();
+  void HelpCommand();
+  void SignatureCommand();
+  void AboutCommand();
+  void OpenUrl(const QString& url);
+  void ShowFileProperties(const QString& path);
+  void LayoutList();
+  // Runs `work` on a worker thread with the list held from the model; `done` follows on the GUI
+  // thread.
+  void StartRun(std::function<void()> work, std::function<void()> done, bool writes_list = true);
+  void OnRunThreadFinished();
+  TargetControls& Of(Target target) { return targets_[static_cast<size_t>(target)]; }
+  const TargetControls& Of(Target target) const { return targets_[static_cast<size_t>(target)]; }
+
+  StartupContext& context_;
+  StoredSettings stored_;  // what the controls do not hold (export file, log, geometry, ...)
+  std::string current_folder_;
+  QPersistentModelIndex pending_folder_;  // shown again while the tree model reads its parents
+  ResultList list_;
+  DialogHooks hooks_;
+
+  QTabWidget* options_panel_ = nullptr;
+  QTreeView* folder_tree_ = nullptr;
+  QFileSystemModel* folder_model_ = nullptr;
+  QCheckBox* recursive_check_ = nullptr;
+  QComboBox* depth_combo_ = nullptr;
+  std::array<TargetControls, 2> targets_;
+  QPushButton* analyse_button_ = nullptr;
+  QPushButton* correct_button_ = nullptr;
+  QProgressBar* marquee_bar_ = nullptr;
+  QProgressBar* percent_bar_ = nullptr;
+  QLabel* stop_hint_ = nullptr;
+  QLabel* status_label_ = nullptr;
+  QLabel* file_count_ = nullptr;
+  QLabel* line_counter_ = nullptr;
+  QLineEdit* search_field_ = nullptr;
+  QWidget* client_ = nullptr;
+  QWidget* list_border_ = nullptr;
+  QTreeView* result_view_ = nullptr;
+  ResultModel* model_ = nullptr;
+  QAction* log_action_ = nullptr;
+  QMenu* result_menu_ = nullptr;
+  std::array<QMenu*, 3> snippet_menus_{};
+  int snippet_target_ = 0;
+  bool progress_shown_ = false;
+  bool list_held_ = false;
+  bool loading_ = false;
+  bool close_after_run_ = false;
+  int base_height_ = 0;
+
+  std::unique_ptr<WindowRunView> run_view_;
+  QThread* run_thread_ = nullptr;
+  std::function<void()> run_done_;
+};
+
+// The snippet menus' entries, exactly as shown; the pattern is the text before the first "  ".
+const QStringList& SnippetEntries(int which);
+QString SnippetPattern(const QString& entry);
+
+}  // namespace kalvento::ui

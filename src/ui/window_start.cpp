@@ -1,0 +1,96 @@
+#include "ui/window_start.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QLocale>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+#include "engine/settings_file.h"
+#include "engine/startup.h"
+#include "platform/files.h"
+#include "texts/program_config.h"
+#include "texts/text_table.h"
+#include "ui/crash_report.h"
+#include "ui/main_window.h"
+#include "ui/single_instance.h"
+
+namespace kalvento::ui {
+
+QSize InitialInnerSize(int primary_screen_height) {
+  return {756, primary_screen_height > 600 ? 562 + 140 : 562};
+}
+
+void RecordInstallFolder(const platform::Folders& folders) {
+  // Failures are of no consequence: the record only helps an updater find the program.
+  platform::WriteWholeFile(folders.data + Text("Registry_Subkey"),
+                           "InstallDir=" + folders.program + "\n", 0644);
+}
+
+void RemoveLeftoverUpdater(const platform::Folders& folders) {
+  platform::RemoveFile(folders.temp + "Update.exe");
+}
+
+std::string CrashReportPath(const platform::Folders& folders) {
+  return folders.data + "crash-report.txt";
+}
+
+int RunDesktopProgram(int& argc, char** argv) {
+  QApplication app(argc, argv);
+  FillTextTable();
+  QApplication::setApplicationName(QString::fromStdString(config::ProgramName()));
+
+  // One instance: a second start raises the first window and ends here, touching nothing.
+  SingleInstance instance(SingleInstance::DefaultFolder(),
+                          QString::fromStdString(config::ProgramName()));
+  if (!instance.Acquire()) return 0;
+
+  StartupRequest request;
+  request.short_date_format = QLocale::system().dateFormat(QLocale::ShortFormat).toStdString();
+  StartupContext context = StartUp(request);
+  const std::string crash_path = CrashReportPath(context.folders);
+  InstallCrashHandlers(crash_path);
+
+  // Fonts: the desktop's UI font for the controls, its fixed-pitch font for the list.
+  QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) {
+    QMessageBox::critical(nullptr, QString::fromStdString(Text("TXT00001")),
+                          QString::fromStdString(Text("TXT00002")));
+    ShutDown(context);
+    return 0;
+  }
+  MainWindow window(context, InitialInnerSize(screen->geometry().height()));
+  QObject::connect(&instance, &SingleInstance::RaiseRequested, &window, [&window] {
+    if (window.isMinimized()) window.showNormal();
+    window.raise();
+    window.activateWindow();
+  });
+
+  const std::string settings_path = context.SettingsPath();
+  const StoredSettings loaded = LoadSettings(settings_path, context.folders.documents);
+  window.LoadIntoControls(loaded);
+  window.ShowAsLeft(loaded);
+  window.SelectFolder(loaded.last_directory);
+  // Once the window is on the screen, the tree scrolls to the folder as its parents are read.
+  QTimer::singleShot(0, &window,
+                     [&window, &loaded] { window.SelectFolder(loaded.last_directory); });
+  ShowLeftoverCrashReport(crash_path);
+
+  app.exec();
+
+  StoredSettings to_save = window.SettingsFromControls();
+  window.RecordGeometry(to_save);
+  if (!SaveSettings(settings_path, to_save)) {
+    QMessageBox::warning(nullptr, QString::fromStdString(Text("TXT00013")),
+                         QString::fromStdString(Text("TXT00812") + "\n" + settings_path));
+  }
+  ShutDown(context);
+  RecordInstallFolder(context.folders);
+  RemoveLeftoverUpdater(context.folders);
+  return 0;
+}
+
+}  // namespace kalvento::ui

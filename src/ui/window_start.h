@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSize>
+#include <string>
+
+#include "platform/folders.h"
+
+namespace kalvento::ui {
+
+// The window's inner size: 756 x 562, 140 taller on a primary screen taller than 600 pixels.
+QSize InitialInnerSize(int primary_screen_height);
+
+// Shutdown: the install-folder record (a line "InstallDir=<program folder>" in the data folder).
+void RecordInstallFolder(const platform::Folders& folders);
+// Shutdown: an updater unpacked earlier but never started is removed from the temp folder.
+void RemoveLeftoverUpdater(const platform::Folders& folders);
+// Where a crash writes its report for the next start.
+std::string CrashReportPath(const platform::Folders& folders);
+
+// The whole program: start-up, the event loop, shutdown. Returns the exit code.
+int RunDesktopProgram(int& argc, char** argv);
+
+}  // namespace kalvento::ui
