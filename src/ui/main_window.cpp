@@ -203,10 +203,8 @@ void MainWindow::BuildMenus() {
   help->addSeparator();
   help->addAction(T("MEN00034"), this, &MainWindow::SignatureCommand)
       ->setObjectName(QStringLiteral("SignatureAction"));
-  // The update check is not built yet: the entry is shown but cannot be chosen.
-  QAction* update = help->addAction(T("MEN00035"));
-  update->setObjectName(QStringLiteral("UpdateAction"));
-  update->setEnabled(false);
+  help->addAction(T("MEN00035"), this, &MainWindow::UpdateCommand)
+      ->setObjectName(QStringLiteral("UpdateAction"));
   help->addSeparator();
   help->addAction(T("MEN00010"), this, &MainWindow::AboutCommand)
       ->setObjectName(QStringLiteral("AboutAction"));
@@ -562,7 +560,7 @@ StoredSettings MainWindow::SettingsFromControls() const {
     if (c.fixed_touched) {
       const QDate date = c.fixed_date->date();
       const QTime time = c.fixed_time->time();
-      to.fixed = CalendarRecord{};
+      to.fixed = CalendarTime{};
       to.fixed->year = date.year();
       to.fixed->month = date.month();
       to.fixed->day = date.day();

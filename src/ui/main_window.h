@@ -54,7 +54,7 @@ struct TargetControls {
   std::array<QLabel*, 3> snippet_links{};
   // The fixed date as loaded; kept unless the user sets the pickers (they cannot hold "none" or
   // an impossible date).
-  std::optional<CalendarRecord> loaded_fixed;
+  std::optional<CalendarTime> loaded_fixed;
   bool fixed_touched = false;
 };
 
@@ -96,6 +96,10 @@ class MainWindow : public QMainWindow {
   void InsertSnippet(int target, const QString& entry);
   void TakeExample(int target, const QString& entry);
   bool RunActive() const { return run_thread_ != nullptr; }
+  // Help menu: asks the update server; with an update unpacked the window closes.
+  void UpdateCommand();
+  // The updater shutdown starts; empty when no update is pending.
+  const std::string& PendingUpdater() const { return updater_path_; }
   const ResultList& Results() const { return list_; }
   ResultModel* Model() const { return model_; }
   void SetDialogHooks(DialogHooks hooks) { hooks_ = std::move(hooks); }
@@ -194,6 +198,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<WindowRunView> run_view_;
   QThread* run_thread_ = nullptr;
   std::function<void()> run_done_;
+  std::string updater_path_;
 };
 
 // The snippet menus' entries, exactly as shown; the pattern is the text before the first "  ".

@@ -57,4 +57,11 @@ bool SingleInstance::Acquire() {
   return true;
 }
 
+void SingleInstance::Release() {
+  if (server_) server_->close();
+  server_.reset();
+  if (lock_) lock_->unlock();
+  lock_.reset();
+}
+
 }  // namespace kalvento::ui

@@ -18,6 +18,8 @@ class SingleInstance : public QObject {
   // True when this process is the first: it holds the lock and listens. Otherwise the running
   // instance has been asked to raise its window.
   bool Acquire();
+  // Stops listening and gives up the lock (before an updater starts the program anew).
+  void Release();
 
   // The folder of the lock: $XDG_RUNTIME_DIR, else the temp folder.
   static QString DefaultFolder();

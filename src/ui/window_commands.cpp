@@ -18,6 +18,7 @@
 
 #include "engine/analysis.h"
 #include "engine/correction.h"
+#include "engine/help_file.h"
 #include "export/export_type.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -40,7 +41,7 @@ void FillFixedDates(CorrectionSettings& settings, const std::array<TargetControl
     TargetSettings& chosen = settings.Of(target);
     if (chosen.fixed) continue;
     const TargetControls& c = controls[static_cast<size_t>(target)];
-    CalendarRecord record;
+    CalendarTime record;
     record.year = c.fixed_date->date().year();
     record.month = c.fixed_date->date().month();
     record.day = c.fixed_date->date().day();
@@ -213,7 +214,10 @@ void MainWindow::LastLogCommand() {
 
 void MainWindow::LogFolderCommand() { OpenUrl(Q(context_.folders.log)); }
 
-void MainWindow::HelpCommand() { OpenUrl(Q(context_.folders.program + config::HelpFile())); }
+void MainWindow::HelpCommand() {
+  const std::string help = HelpFilePath(context_.folders.program);
+  OpenUrl(Q(help.empty() ? context_.folders.program + config::HelpFile() : help));
+}
 
 void MainWindow::SignatureCommand() {
   ShowInfo(T("TXT00172"),

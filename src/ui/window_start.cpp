@@ -15,6 +15,7 @@
 #include "ui/crash_report.h"
 #include "ui/main_window.h"
 #include "ui/single_instance.h"
+#include "update/update_check.h"
 
 namespace kalvento::ui {
 
@@ -28,17 +29,12 @@ void RecordInstallFolder(const platform::Folders& folders) {
                            "InstallDir=" + folders.program + "\n", 0644);
 }
 
-void RemoveLeftoverUpdater(const platform::Folders& folders) {
-  platform::RemoveFile(folders.temp + "Update.exe");
-}
-
 std::string CrashReportPath(const platform::Folders& folders) {
   return folders.data + "crash-report.txt";
 }
 
 int RunDesktopProgram(int& argc, char** argv) {
   QApplication app(argc, argv);
-  FillTextTable();
   QApplication::setApplicationName(QString::fromStdString(config::ProgramName()));
 
   // One instance: a second start raises the first window and ends here, touching nothing.
@@ -89,7 +85,12 @@ int RunDesktopProgram(int& argc, char** argv) {
   }
   ShutDown(context);
   RecordInstallFolder(context.folders);
-  RemoveLeftoverUpdater(context.folders);
+  if (window.PendingUpdater().empty()) {
+    update::RemoveLeftoverUpdater(context.folders.temp);
+  } else {
+    instance.Release();  // the updater may start the program again
+    update::StartUpdater(window.PendingUpdater());
+  }
   return 0;
 }
 
