@@ -27,8 +27,8 @@ class RecordingView : public RunView {
   int polls = 0;
   std::vector<Question> questions;
   std::vector<Message> messages;
-  std::vector<int> progress;          // every ShowListProgress value
-  std::vector<bool> busy;             // every ShowBusyIndicator value
+  std::vector<int> progress;  // every ShowListProgress value
+  std::vector<bool> busy;     // every ShowBusyIndicator value
   std::vector<std::string> file_counts;
   std::string status_text;
   std::string line_counter;

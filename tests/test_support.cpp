@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <iterator>
 #include <stdexcept>
 
@@ -42,7 +42,8 @@ std::string TempFolder::MakeFolder(const std::string& relative) const {
 }
 
 void SetModifiedUnix(const std::string& path, long long unix_seconds) {
-  timeval times[2] = {{static_cast<time_t>(unix_seconds), 0}, {static_cast<time_t>(unix_seconds), 0}};
+  timeval times[2] = {{static_cast<time_t>(unix_seconds), 0},
+                      {static_cast<time_t>(unix_seconds), 0}};
   lutimes(path.c_str(), times);
 }
 

@@ -39,9 +39,13 @@ long PeakKib() {
 kalvento::ResultList MakeList(long rows) {
   using kalvento::JoinRow;
   kalvento::ResultList list;
-  const std::array<std::string, kalvento::kColumnCount> titles = {
-      "Dateiname", "Erstellt", "Erstellt (neu)", "Geändert", "Geändert (neu)",
-      "Quelle für 'Erstellt'", "Quelle für 'Geändert'"};
+  const std::array<std::string, kalvento::kColumnCount> titles = {"Dateiname",
+                                                                  "Erstellt",
+                                                                  "Erstellt (neu)",
+                                                                  "Geändert",
+                                                                  "Geändert (neu)",
+                                                                  "Quelle für 'Erstellt'",
+                                                                  "Quelle für 'Geändert'"};
   for (int i = 0; i < kalvento::kColumnCount; ++i) {
     list.columns.push_back({std::string(kalvento::kColumnKeys[i]), i + 1, titles[i]});
   }
@@ -58,8 +62,7 @@ kalvento::ResultList MakeList(long rows) {
     const std::string day = std::to_string(10 + row % 18);
     list.lines.push_back(
         {"IMG_" + std::to_string(row) + ".jpg\t2019.07." + day + " 18:03:55\t2019.07." + day +
-             " 18:03:55\t2020.01.02 03:04:05\t2019.07." + day +
-             " 18:03:55\tEXIF taken\tEXIF taken",
+             " 18:03:55\t2020.01.02 03:04:05\t2019.07." + day + " 18:03:55\tEXIF taken\tEXIF taken",
          1});
     if (row % 1000 == 999) list.lines.push_back({" ", 0});
   }

@@ -12,10 +12,17 @@ namespace kalvento::cli {
 namespace {
 
 // Options that take a value, and switches.
-const std::set<std::string, std::less<>> kValueOptions = {
-    "--settings",         "--depth",          "--created",        "--modified",
-    "--pattern-created",  "--pattern-modified", "--shift-created", "--shift-modified",
-    "--fixed-created",    "--fixed-modified", "--only"};
+const std::set<std::string, std::less<>> kValueOptions = {"--settings",
+                                                          "--depth",
+                                                          "--created",
+                                                          "--modified",
+                                                          "--pattern-created",
+                                                          "--pattern-modified",
+                                                          "--shift-created",
+                                                          "--shift-modified",
+                                                          "--fixed-created",
+                                                          "--fixed-modified",
+                                                          "--only"};
 const std::set<std::string, std::less<>> kSwitches = {"--no-recursive", "--no-created",
                                                       "--no-modified", "--save", "--log"};
 

@@ -10,8 +10,8 @@ namespace kalvento::cli {
 
 // `--export FILE [--type pdf|txt|csv|xls] [--yes]` of analyse and correct.
 struct ExportChoice {
-  std::string file;     // empty: no export
-  int type = -1;        // -1: the stored ExportDateiTyp
+  std::string file;      // empty: no export
+  int type = -1;         // -1: the stored ExportDateiTyp
   bool replace = false;  // --yes: replace an existing file without the question
 };
 

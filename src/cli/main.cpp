@@ -57,7 +57,6 @@ std::string CheckFixedDates(const CorrectionSettings& settings) {
   return "";
 }
 
-
 int RunAnalyse(const Options& options, StoredSettings& stored, const std::string& settings_path,
                const platform::Folders& folders, DeployedTools& tools) {
   AnalysisRequest request = CommandAnalysis(options, stored, folders, tools);
@@ -75,7 +74,8 @@ int RunAnalyse(const Options& options, StoredSettings& stored, const std::string
   if (options.save) {
     stored.correction = request.settings;
     stored.last_directory = request.folder;
-    if (!SaveSettings(settings_path, stored)) return Refuse(Text("TXT00913") + ": " + settings_path);
+    if (!SaveSettings(settings_path, stored))
+      return Refuse(Text("TXT00913") + ": " + settings_path);
   }
   if (exported != kExitDone) return exported;
   return outcome == AnalysisOutcome::kStopped ? kExitStopped : kExitDone;

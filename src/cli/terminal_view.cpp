@@ -51,7 +51,7 @@ int ReadKey(int timeout_ms) {
 TerminalView::TerminalView(const ResultList& list) : list_(list) {
   progress_on_terminal_ = isatty(STDERR_FILENO) == 1;
   keys_from_terminal_ = isatty(STDIN_FILENO) == 1;
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);

@@ -146,7 +146,7 @@ std::string FormatDate(std::string_view mask, DateValue value) {
   std::string text(mask);
   text = ReplaceAll(std::move(text), "%yyyy", ZeroPadded(r.year, 4));
   text = ReplaceAll(std::move(text), "%yy",
-             year_text.size() <= 2 ? year_text : year_text.substr(year_text.size() - 2));
+                    year_text.size() <= 2 ? year_text : year_text.substr(year_text.size() - 2));
   text = ReplaceAll(std::move(text), "%mm", ZeroPadded(r.month, 2));
   text = ReplaceAll(std::move(text), "%dd", ZeroPadded(r.day, 2));
   text = ReplaceAll(std::move(text), "%hh", ZeroPadded(r.hour, 2));

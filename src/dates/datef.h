@@ -91,5 +91,4 @@ DateWrite WriteFileDateAt(int folder_fd, const std::string& name, FileDateKind k
 bool FileDatesFromTimes(const platform::FileTimes& times, FileDates& dates);
 DateValue ToLocalFromUtc(DateValue utc_value);
 
-
 }  // namespace kalvento

@@ -25,7 +25,7 @@ enum class AnalysisOutcome {
   kRefused,     // not a local absolute folder: the message was shown
   kNotStarted,  // unusable folder (`problem` says why) or volume gone: nothing changed
   kCompleted,
-  kStopped,     // the user confirmed a stop; the list ends with the stop line
+  kStopped,  // the user confirmed a stop; the list ends with the stop line
 };
 
 // The Analyse command: scans the folder (and its subfolders down to the depth limit), proposes

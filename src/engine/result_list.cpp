@@ -21,7 +21,8 @@ std::array<std::string, kColumnCount> SplitRow(std::string_view row) {
   for (int i = 0; i < kColumnCount && start <= row.size(); ++i) {
     const size_t tab = row.find('\t', start);
     if (tab == std::string_view::npos || i == kColumnCount - 1) {
-      fields[i] = row.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+      fields[i] =
+          row.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
       break;
     }
     fields[i] = row.substr(start, tab - start);

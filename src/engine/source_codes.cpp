@@ -4,8 +4,8 @@ namespace kalvento {
 namespace {
 
 constexpr std::array<std::string_view, kSourceCount> kCreatedCodes = {
-    "DOCS created", "EXIF taken",   "IPTC created", "AV recorded", "DOCS modified", "EXIF changed",
-    "XMP modified", "FILENAME",     "SAMEDATE",     "CROSSDATE",   "FIXEDDATE"};
+    "DOCS created", "EXIF taken", "IPTC created", "AV recorded", "DOCS modified", "EXIF changed",
+    "XMP modified", "FILENAME",   "SAMEDATE",     "CROSSDATE",   "FIXEDDATE"};
 
 constexpr std::array<std::string_view, kSourceCount> kModifiedCodes = {
     "DOCS modified", "EXIF changed", "XMP modified", "AV recorded", "DOCS created", "EXIF taken",
@@ -24,13 +24,13 @@ constexpr std::string_view kCurrentModifiedName = "Aktuelles Dateidatum 'Geände
 constexpr std::string_view kFixedName = "Feste Angaben von Datum und Zeit ♦²";
 
 constexpr std::array<std::string_view, kSourceCount> kCreatedNames = {
-    kDocsCreatedName,  kExifTakenName,    kIptcCreatedName,     kAvRecordedName,
-    kDocsModifiedName, kExifChangedName,  kXmpModifiedName,     kFileNameName,
+    kDocsCreatedName,    kExifTakenName,       kIptcCreatedName, kAvRecordedName,
+    kDocsModifiedName,   kExifChangedName,     kXmpModifiedName, kFileNameName,
     kCurrentCreatedName, kCurrentModifiedName, kFixedName};
 
 constexpr std::array<std::string_view, kSourceCount> kModifiedNames = {
-    kDocsModifiedName, kExifChangedName, kXmpModifiedName,     kAvRecordedName,
-    kDocsCreatedName,  kExifTakenName,   kIptcCreatedName,     kFileNameName,
+    kDocsModifiedName,    kExifChangedName,    kXmpModifiedName, kAvRecordedName,
+    kDocsCreatedName,     kExifTakenName,      kIptcCreatedName, kFileNameName,
     kCurrentModifiedName, kCurrentCreatedName, kFixedName};
 
 }  // namespace
@@ -51,8 +51,6 @@ int SourceIndexOf(Target target, std::string_view code) {
   return -1;
 }
 
-std::string_view SourceFamily(std::string_view code) {
-  return code.substr(0, code.find(' '));
-}
+std::string_view SourceFamily(std::string_view code) { return code.substr(0, code.find(' ')); }
 
 }  // namespace kalvento

@@ -56,10 +56,10 @@ int SpreadsheetWriter::EndStyle() { return Line("</Style>"); }
 
 int SpreadsheetWriter::StyleFont(std::string_view font_name, std::string_view size,
                                  std::string_view color, std::string_view bold) {
-  return Element("Font",
-                 {{"ss:FontName", font_name}, {"ss:Size", size}, {"ss:Color", color},
-                  {"ss:Bold", bold}},
-                 "/>");
+  return Element(
+      "Font",
+      {{"ss:FontName", font_name}, {"ss:Size", size}, {"ss:Color", color}, {"ss:Bold", bold}},
+      "/>");
 }
 
 int SpreadsheetWriter::StyleInterior(std::string_view color, std::string_view pattern,
@@ -79,10 +79,9 @@ int SpreadsheetWriter::StyleNumberFormat(std::string_view format) {
 
 int SpreadsheetWriter::BeginWorksheet(std::string_view name, std::string_view is_protected,
                                       std::string_view right_to_left) {
-  return Element("Worksheet",
-                 {{"ss:Name", name}, {"ss:Protected", is_protected},
-                  {"ss:RightToLeft", right_to_left}},
-                 ">");
+  return Element(
+      "Worksheet",
+      {{"ss:Name", name}, {"ss:Protected", is_protected}, {"ss:RightToLeft", right_to_left}}, ">");
 }
 
 int SpreadsheetWriter::EndWorksheet() { return Line("</Worksheet>"); }
@@ -108,8 +107,8 @@ int SpreadsheetWriter::BeginRow(std::string_view height, std::string_view style_
 
 int SpreadsheetWriter::EndRow() { return Line("</Row>"); }
 
-int SpreadsheetWriter::Cell(std::string_view data, std::string_view type,
-                            std::string_view style_id, std::string_view formula) {
+int SpreadsheetWriter::Cell(std::string_view data, std::string_view type, std::string_view style_id,
+                            std::string_view formula) {
   if (!IsOpen()) return 0;
   AppendTag("Cell", {{"ss:StyleID", style_id}, {"ss:Formula", formula}}, ">");
   AppendTag("Data", {{"ss:Type", type}}, ">");

@@ -17,7 +17,10 @@ void AppendXmlText(std::string& out, std::string_view text) {
   for (size_t pos = 0; pos < text.size();) {
     const unsigned char byte = static_cast<unsigned char>(text[pos]);
     if (byte >= 0x20 && byte < 0x80) {
-      const char* entity = byte == '&' ? "&amp;" : byte == '<' ? "&lt;" : byte == '>' ? "&gt;" : nullptr;
+      const char* entity = byte == '&'   ? "&amp;"
+                           : byte == '<' ? "&lt;"
+                           : byte == '>' ? "&gt;"
+                                         : nullptr;
       if (entity != nullptr) {
         flush(pos);
         out.append(entity);

@@ -269,15 +269,17 @@ std::optional<MsgMessage> ReadMessage(GsfInput* input, std::string& error,
   MsgMessage message = ReadMessageProperties(top, code_page);
   for (const int index : top.recipients()) {
     const Ref<GsfInfile> child = top.OpenChild(index);
-    if (child) message.recipients.push_back(ReadRecipient(Storage(child.get(), kSubStorageHeader, budget),
-                                                          code_page));
+    if (child)
+      message.recipients.push_back(
+          ReadRecipient(Storage(child.get(), kSubStorageHeader, budget), code_page));
   }
   if (handler != nullptr && !handler->message(message)) return std::nullopt;
   size_t count = 0;
   for (const int index : top.attachments()) {
     const Ref<GsfInfile> child = top.OpenChild(index);
     if (!child) continue;
-    MsgAttachment attachment = ReadAttachment(Storage(child.get(), kSubStorageHeader, budget), code_page);
+    MsgAttachment attachment =
+        ReadAttachment(Storage(child.get(), kSubStorageHeader, budget), code_page);
     if (handler == nullptr) {
       message.attachments.push_back(std::move(attachment));
     } else if (!handler->attachment(attachment, count)) {

@@ -79,9 +79,9 @@ struct MsgMessage {
 std::optional<MsgMessage> ReadMsgBytes(std::string_view bytes, std::string& error);
 
 // Reads the message in a file, handing the parts over as they are read, so attachments are never
-// held all at once: `message` gets the message without its attachments, then `attachment` each attachment
-// (0-based index) in order. A handler that returns false ends the reading; so does a file that is
-// no message (false, with the reason in `error`).
+// held all at once: `message` gets the message without its attachments, then `attachment` each
+// attachment (0-based index) in order. A handler that returns false ends the reading; so does a
+// file that is no message (false, with the reason in `error`).
 struct MsgReadHandler {
   std::function<bool(const MsgMessage&)> message;
   std::function<bool(const MsgAttachment&, size_t index)> attachment;

@@ -17,17 +17,30 @@ namespace {
 // The iconv name of a Windows code page; empty for none.
 std::string CharsetOf(int code_page) {
   switch (code_page) {
-    case 20127: return "ASCII";
-    case 20866: return "KOI8-R";
-    case 21866: return "KOI8-U";
-    case 10000: return "MACINTOSH";
-    case 50220: case 50221: case 50222: return "ISO-2022-JP";
-    case 51932: return "EUC-JP";
-    case 51949: return "EUC-KR";
-    case 936: return "GBK";
-    case 950: return "BIG5";
-    case 54936: return "GB18030";
-    default: break;
+    case 20127:
+      return "ASCII";
+    case 20866:
+      return "KOI8-R";
+    case 21866:
+      return "KOI8-U";
+    case 10000:
+      return "MACINTOSH";
+    case 50220:
+    case 50221:
+    case 50222:
+      return "ISO-2022-JP";
+    case 51932:
+      return "EUC-JP";
+    case 51949:
+      return "EUC-KR";
+    case 936:
+      return "GBK";
+    case 950:
+      return "BIG5";
+    case 54936:
+      return "GB18030";
+    default:
+      break;
   }
   if (code_page >= 28591 && code_page <= 28606) {
     return "ISO-8859-" + std::to_string(code_page - 28590);
@@ -271,8 +284,8 @@ std::string SafeFileName(std::string_view name) {
     const bool control = cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0);
     const bool separator = cp == '/' || cp == '\\';
     // Characters Windows file systems refuse (the folder may be on an SMB share).
-    const bool reserved = cp == ':' || cp == '*' || cp == '?' || cp == '"' || cp == '<' ||
-                          cp == '>' || cp == '|';
+    const bool reserved =
+        cp == ':' || cp == '*' || cp == '?' || cp == '"' || cp == '<' || cp == '>' || cp == '|';
     if (control || separator || reserved) {
       out.push_back('_');
     } else if (cp == '.' && !out.empty() && out.back() == '.') {

@@ -123,7 +123,7 @@ class PdfWriter {
 
   std::unique_ptr<Document> doc_;
   std::string error_;
-  bool broken_ = false;  // the library failed: the document takes no more operations
+  bool broken_ = false;     // the library failed: the document takes no more operations
   double k_ = 72.0 / 25.4;  // points per user unit
   std::string default_orientation_ = "P";
   PageSize default_size_;

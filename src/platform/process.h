@@ -15,9 +15,9 @@ namespace kalvento::platform {
 // holds no "/".
 struct ProcessOptions {
   std::vector<std::string> argv;
-  std::string working_folder;  // empty: the current one
-  bool pipe_input = false;     // our WriteLine reaches its standard input
-  bool pipe_output = false;    // its standard output comes to ReadLine
+  std::string working_folder;   // empty: the current one
+  bool pipe_input = false;      // our WriteLine reaches its standard input
+  bool pipe_output = false;     // its standard output comes to ReadLine
   bool discard_errors = false;  // its standard error goes to /dev/null instead of ours
   // Set in the child's environment in addition to ours (replacing a variable of the same name).
   std::vector<std::pair<std::string, std::string>> environment;

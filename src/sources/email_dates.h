@@ -34,8 +34,8 @@ inline constexpr int kMsgConverterTimeoutMs = 30000;
 
 // The header test on the fields and the e-mail date text built from them; empty when it fails.
 // `day` and `year` are read by their leading digits; `month` is a month name.
-std::string EmailDateFromFields(std::string_view day, std::string_view month,
-                                std::string_view year, std::string_view time);
+std::string EmailDateFromFields(std::string_view day, std::string_view month, std::string_view year,
+                                std::string_view time);
 
 // The Date header rule on one text line (without its line end). Empty optional when the line is
 // no Date header; otherwise the e-mail date text, empty when the header fails the test.

@@ -169,8 +169,8 @@ DateValue SidecarDate(std::string_view t) {
 // Description's attributes.
 std::string SidecarText(const XmlElement& document, std::string_view element,
                         std::initializer_list<std::string_view> attributes) {
-  if (const XmlElement* found = document.Find(std::string("rdf:RDF/rdf:Description/") +
-                                              std::string(element))) {
+  if (const XmlElement* found =
+          document.Find(std::string("rdf:RDF/rdf:Description/") + std::string(element))) {
     return std::string(found->Text());
   }
   const XmlElement* description = document.Find("rdf:RDF/rdf:Description");
@@ -249,9 +249,9 @@ SidecarDates SidecarDatesFromXml(std::string_view xml) {
   const std::optional<XmlElement> document = ParseXml(xml);
   if (!document) return {};
   SidecarDates dates;
-  dates.iptc_created = SidecarDate(SidecarText(
-      *document, "xmp:CreateDate",
-      {"xmp:CreateDate", "photoshop:DateCreated", "exif:DateTimeOriginal"}));
+  dates.iptc_created = SidecarDate(
+      SidecarText(*document, "xmp:CreateDate",
+                  {"xmp:CreateDate", "photoshop:DateCreated", "exif:DateTimeOriginal"}));
   dates.xmp_modified =
       SidecarDate(SidecarText(*document, "xmp:ModifyDate", {"xmp:ModifyDate", "xmp:MetadataDate"}));
   return dates;
@@ -293,7 +293,8 @@ ImageDates ImageDatesFromTags(const TagQuery& query) {
   dates.taken = CommonFinish(FirstNonEmpty(
       query, {"[EXIF] DateTimeOriginal", "[EXIF] CreateDate", "[Composite] DateTimeOriginal",
               "[Composite] DateTimeCreated", "[PNG] CreationTime"}));
-  dates.exif_changed = CommonFinish(FirstNonEmpty(query, {"[EXIF] ModifyDate", "[PNG] ModifyDate"}));
+  dates.exif_changed =
+      CommonFinish(FirstNonEmpty(query, {"[EXIF] ModifyDate", "[PNG] ModifyDate"}));
   dates.iptc_created = CommonFinish(TrimBlanks(IptcCreatedText(query)));
   dates.xmp_modified = CommonFinish(TrimBlanks(CompleteSeconds(query("[XMP] ModifyDate"))));
   return dates;

@@ -11,14 +11,14 @@
 
 #include "texts/text_table.h"
 
-#include "kalvento_version.h"
-
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "kalvento_version.h"
 
 namespace kalvento {
 namespace {
@@ -238,7 +238,9 @@ constexpr Entry kTexts[] = {
     {"TXT00404", "Geändert (neu)"},
     {"TXT00405", "Datei"},
     // Row text: the file's folder is no longer the folder the analysis listed.
-    {"TXT00410", "Ordner wurde seit der Analyse ersetzt (z. B. durch eine Verknüpfung), Datum nicht geschrieben"},
+    {"TXT00410",
+     "Ordner wurde seit der Analyse ersetzt (z. B. durch eine Verknüpfung), Datum nicht "
+     "geschrieben"},
     // Row text, followed by " " and the date the file system holds now.
     {"TXT00411", "Datum vom Dateisystem nicht übernommen, gespeichert ist"},
     // Log line of a rename, followed by " ", the old path, " -> " and the new path.
@@ -250,11 +252,13 @@ constexpr Entry kTexts[] = {
     // Status text of the analysis, followed by " " and a folder (and "(+N)" for more).
     {"TXT00415", "Ordner konnte nicht gelesen werden:"},
     // Undo of a correction from its log. Row texts: why a logged file was left as it is.
-    {"TXT00420", "Datei nicht gefunden (unter dem Namen, den die Korrektur ihr gab), nichts geändert"},
+    {"TXT00420",
+     "Datei nicht gefunden (unter dem Namen, den die Korrektur ihr gab), nichts geändert"},
     {"TXT00421", "Datei wurde seit der Korrektur geändert, nichts geändert"},
     // Followed by " " and the old name.
     {"TXT00422", "Der alte Name ist vergeben, nichts geändert:"},
-    {"TXT00423", "Ordner wurde seit der Korrektur ersetzt (z. B. durch eine Verknüpfung), nichts geändert"},
+    {"TXT00423",
+     "Ordner wurde seit der Korrektur ersetzt (z. B. durch eine Verknüpfung), nichts geändert"},
     {"TXT00424", "Ordner konnte nicht geöffnet werden, nichts geändert"},
     // Row text of a trial run, followed by " ", the present name, " -> " and the old name.
     {"TXT00425", "Würde zurückbenannt:"},
@@ -415,49 +419,66 @@ constexpr Entry kCliTexts[] = {
      "\r\n"
      "Befehle:\r\n"
      "  analyse [ORDNER]   Analyse des Ordners (Vorgabe: aktueller Ordner); gibt die\r\n"
-     "                     Ergebnisliste aus, eine Zeile je Eintrag, Felder durch Tabulator getrennt\r\n"
-     "  correct [ORDNER]   Analyse wie 'analyse', dann Korrektur aller markierten Dateien; gibt die\r\n"
+     "                     Ergebnisliste aus, eine Zeile je Eintrag, Felder durch Tabulator "
+     "getrennt\r\n"
+     "  correct [ORDNER]   Analyse wie 'analyse', dann Korrektur aller markierten Dateien; gibt "
+     "die\r\n"
      "                     geänderte Ergebnisliste aus\r\n"
-     "  undo PROTOKOLL     macht eine Korrektur nach ihrem Protokoll rückgängig: alte Daten und alte\r\n"
-     "                     Namen zurück, nur für Dateien, die noch so sind, wie die Korrektur sie\r\n"
-     "                     hinterließ; schreibt selbst ein Protokoll (das wieder rückgängig gemacht\r\n"
+     "  undo PROTOKOLL     macht eine Korrektur nach ihrem Protokoll rückgängig: alte Daten und "
+     "alte\r\n"
+     "                     Namen zurück, nur für Dateien, die noch so sind, wie die Korrektur "
+     "sie\r\n"
+     "                     hinterließ; schreibt selbst ein Protokoll (das wieder rückgängig "
+     "gemacht\r\n"
      "                     werden kann)\r\n"
-     "  settings           zeigt die wirksamen Einstellungen, wie die Einstellungsdatei sie enthält\r\n"
+     "  settings           zeigt die wirksamen Einstellungen, wie die Einstellungsdatei sie "
+     "enthält\r\n"
      "  help               zeigt diese Hilfe\r\n"
      "  --version          zeigt die Version\r\n"
      "\r\n"
      "Optionen:\r\n"
      "  --settings DATEI             andere Einstellungsdatei verwenden\r\n"
-     "  --save                       Einstellungen (mit den Änderungen) in der Einstellungsdatei speichern\r\n"
+     "  --save                       Einstellungen (mit den Änderungen) in der Einstellungsdatei "
+     "speichern\r\n"
      "  --depth N                    Ordnertiefe begrenzen (0 = alle, 1 bis 20)\r\n"
      "  --no-recursive               nur den gewählten Ordner analysieren, ohne Unterordner\r\n"
-     "  --created \"QUELLE,QUELLE\"    Quellen für 'Erstellt' in dieser Reihenfolge; die übrigen abgeschaltet\r\n"
+     "  --created \"QUELLE,QUELLE\"    Quellen für 'Erstellt' in dieser Reihenfolge; die übrigen "
+     "abgeschaltet\r\n"
      "  --modified \"QUELLE,QUELLE\"   ebenso für 'Geändert'\r\n"
      "  --no-created, --no-modified  das Datum 'Erstellt' bzw. 'Geändert' nicht korrigieren\r\n"
-     "  --pattern-created MUSTER     Muster für Datumsangaben im Dateinamen ('Erstellt'), z. B. \"YYYYMMDD_hhmmss\"\r\n"
+     "  --pattern-created MUSTER     Muster für Datumsangaben im Dateinamen ('Erstellt'), z. B. "
+     "\"YYYYMMDD_hhmmss\"\r\n"
      "  --pattern-modified MUSTER    ebenso für 'Geändert'\r\n"
      "  --shift-created ±H:MM:SS     Zeitverschiebung für 'Erstellt', z. B. +1:00:00\r\n"
      "  --shift-modified ±H:MM:SS    ebenso für 'Geändert'\r\n"
      "  --fixed-created \"TT.MM.JJJJ,hh:mm:ss\"   festes Datum für 'Erstellt'\r\n"
      "  --fixed-modified \"TT.MM.JJJJ,hh:mm:ss\"  ebenso für 'Geändert'\r\n"
      "  --log                        correct: ein Protokoll schreiben (wie CreateLog)\r\n"
-     "  --only MUSTER                correct: nur Dateien korrigieren, deren Name passt (z. B. \"*.jpg\");\r\n"
+     "  --only MUSTER                correct: nur Dateien korrigieren, deren Name passt (z. B. "
+     "\"*.jpg\");\r\n"
      "                               mehrfach angebbar\r\n"
      "  --dry-run                    undo: nichts ändern, nur zeigen, was geschähe\r\n"
-     "  --export DATEI               analyse, correct: die Ergebnisliste danach in die Datei exportieren\r\n"
-     "  --type pdf|txt|csv|xls       Exporttyp: PDF-Bericht, Text mit Tabulator, Text mit \";\",\r\n"
-     "                               Tabelle (Vorgabe: der gespeicherte); fehlt die Endung, wird sie angehängt\r\n"
-     "  --yes                        eine vorhandene Exportdatei ohne Rückfrage ersetzen (ohne Terminal\r\n"
+     "  --export DATEI               analyse, correct: die Ergebnisliste danach in die Datei "
+     "exportieren\r\n"
+     "  --type pdf|txt|csv|xls       Exporttyp: PDF-Bericht, Text mit Tabulator, Text mit "
+     "\";\",\r\n"
+     "                               Tabelle (Vorgabe: der gespeicherte); fehlt die Endung, wird "
+     "sie angehängt\r\n"
+     "  --yes                        eine vorhandene Exportdatei ohne Rückfrage ersetzen (ohne "
+     "Terminal\r\n"
      "                               wird sie sonst nie ersetzt)\r\n"
      "\r\n"
-     "Quellen: \"DOCS created\", \"DOCS modified\", \"EXIF taken\", \"EXIF changed\", \"IPTC created\",\r\n"
+     "Quellen: \"DOCS created\", \"DOCS modified\", \"EXIF taken\", \"EXIF changed\", \"IPTC "
+     "created\",\r\n"
      "\"XMP modified\", \"AV recorded\", FILENAME, SAMEDATE, CROSSDATE, FIXEDDATE\r\n"
      "\r\n"
      "Escape oder Strg+C hält einen Lauf nach Rückfrage an.\r\n"
      "Rückgabewert: 0 fertig, 1 vom Benutzer abgebrochen, 2 fehlerhafte Angaben, Ordner oder\r\n"
      "Protokoll (undo),\r\n"
-     "3 (correct) mindestens ein Datum konnte nicht geschrieben oder eine Datei nicht umbenannt werden,\r\n"
-     "  (undo) mindestens eine Datei konnte nicht (vollständig) zurückgesetzt werden oder das Protokoll\r\n"
+     "3 (correct) mindestens ein Datum konnte nicht geschrieben oder eine Datei nicht umbenannt "
+     "werden,\r\n"
+     "  (undo) mindestens eine Datei konnte nicht (vollständig) zurückgesetzt werden oder das "
+     "Protokoll\r\n"
      "  endet vorzeitig,\r\n"
      "4 (correct, undo) das Protokoll konnte nicht (vollständig) geschrieben werden."},
     {"TXT00901", "Unbekannter Befehl"},
@@ -469,15 +490,26 @@ constexpr Entry kCliTexts[] = {
     {"TXT00907", "Die Ordnertiefe muss eine Zahl von 0 (alle) bis 20 sein"},
     {"TXT00908", "Die Zeitverschiebung muss die Form +H:MM:SS oder -H:MM:SS haben"},
     {"TXT00909", "Das feste Datum muss die Form TT.MM.JJJJ,hh:mm:ss haben und gültig sein"},
-    {"TXT00910", "Die Quelle FIXEDDATE ist für 'Erstellt' eingeschaltet, aber es ist kein festes Datum angegeben (--fixed-created)"},
-    {"TXT00911", "Die Quelle FIXEDDATE ist für 'Geändert' eingeschaltet, aber es ist kein festes Datum angegeben (--fixed-modified)"},
+    {"TXT00910",
+     "Die Quelle FIXEDDATE ist für 'Erstellt' eingeschaltet, aber es ist kein festes Datum "
+     "angegeben (--fixed-created)"},
+    {"TXT00911",
+     "Die Quelle FIXEDDATE ist für 'Geändert' eingeschaltet, aber es ist kein festes Datum "
+     "angegeben (--fixed-modified)"},
     {"TXT00912", "Der Ordner wurde nicht gefunden oder ist nicht lesbar"},
     // Why a start folder cannot be used; followed by ": " and the path.
     {"TXT00915", "Der Ordner wurde nicht gefunden (oder die Verknüpfung zeigt auf nichts)"},
-    {"TXT00916", "Der Pfad ist kein Ordner (sondern zum Beispiel eine Datei oder eine Verknüpfung auf eine Datei)"},
-    {"TXT00917", "Der Ordner ist nicht lesbar: Er oder ein Ordner auf dem Weg dorthin darf nicht geöffnet werden"},
-    {"TXT00918", "Der Pfad führt über symbolische Verknüpfungen im Kreis und erreicht keinen Ordner"},
-    {"TXT00919", "Der Pfad enthält einen Tabulator oder Zeilenumbruch; einen solchen Ordner kann die Ergebnisliste nicht aufnehmen"},
+    {"TXT00916",
+     "Der Pfad ist kein Ordner (sondern zum Beispiel eine Datei oder eine Verknüpfung auf eine "
+     "Datei)"},
+    {"TXT00917",
+     "Der Ordner ist nicht lesbar: Er oder ein Ordner auf dem Weg dorthin darf nicht geöffnet "
+     "werden"},
+    {"TXT00918",
+     "Der Pfad führt über symbolische Verknüpfungen im Kreis und erreicht keinen Ordner"},
+    {"TXT00919",
+     "Der Pfad enthält einen Tabulator oder Zeilenumbruch; einen solchen Ordner kann die "
+     "Ergebnisliste nicht aufnehmen"},
     {"TXT00913", "Die Einstellungsdatei konnte nicht geschrieben werden"},
     {"TXT00914", "Hilfe: kalvento-cli --help"},
     {"TXT00920", "Protokoll"},
@@ -485,7 +517,9 @@ constexpr Entry kCliTexts[] = {
     {"TXT00922", "Nicht geschrieben"},
     {"TXT00923", "Umbenannt"},
     {"TXT00924", "Nicht umbenannt"},
-    {"TXT00925", "Das feste Datum braucht Tag, Monat und Jahr; ein Datum aus Nullen (00.00.0000) ist kein Datum"},
+    {"TXT00925",
+     "Das feste Datum braucht Tag, Monat und Jahr; ein Datum aus Nullen (00.00.0000) ist kein "
+     "Datum"},
     {"TXT00960", "undo verlangt den Pfad eines Korrekturprotokolls"},
     {"TXT00961", "Zurückgesetzt"},
     {"TXT00962", "Übergangen"},

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,8 +7,8 @@
 #include <sstream>
 
 #include "cli_runner.h"
-#include "engine/result_list.h"
 #include "dates/datef.h"
+#include "engine/result_list.h"
 #include "sources/exif_fixtures.h"
 #include "test_support.h"
 #include "texts/text_table.h"
@@ -42,8 +41,8 @@ class CliAnalyse : public ::testing::Test {
 TEST_F(CliAnalyse, SameDateWithShiftThroughTheCommandLine) {
   const std::string file = home_.WriteFile("data/photo.txt");
   test::SetModifiedUnix(file, 1563091953);  // 2019-07-14 10:12:33 in Berlin
-  const auto result = Cli({"analyse", data_, "--created", "CROSSDATE", "--shift-created",
-                           "+1:00:00", "--no-modified"});
+  const auto result = Cli(
+      {"analyse", data_, "--created", "CROSSDATE", "--shift-created", "+1:00:00", "--no-modified"});
   ASSERT_EQ(result.exit_code, 0) << result.err;
   const auto lines = Lines(result.out);
   ASSERT_EQ(lines.size(), 5u);
@@ -61,8 +60,8 @@ TEST_F(CliAnalyse, SameDateWithShiftThroughTheCommandLine) {
 TEST_F(CliAnalyse, APhotoIsProposedItsExifDateThroughTheDeployedExifTool) {
   ASSERT_TRUE(test::MakeJpegWithTags(data_ + "photo.jpg", {"-DateTimeOriginal=2019:07:14 10:12:33",
                                                            "-ModifyDate=2019:07:15 08:00:00"}));
-  const auto result = Cli({"analyse", data_, "--created", "EXIF taken", "--modified",
-                           "EXIF changed"});
+  const auto result =
+      Cli({"analyse", data_, "--created", "EXIF taken", "--modified", "EXIF changed"});
   ASSERT_EQ(result.exit_code, 0) << result.err;
   const auto lines = Lines(result.out);
   ASSERT_EQ(lines.size(), 5u);
@@ -97,8 +96,8 @@ TEST_F(CliAnalyse, APhoneVideoWithoutImageTagsGetsItsRecordingDate) {
   const uint32_t recorded =
       static_cast<uint32_t>(MakeDate(2019, 7, 14, 8, 12, 33) - MakeDate(1904, 1, 1, 0, 0, 0));
   home_.WriteFile("data/clip.3gp", PhoneVideo(recorded));
-  const auto result = Cli({"analyse", data_, "--created", "EXIF taken,AV recorded",
-                           "--no-modified"});
+  const auto result =
+      Cli({"analyse", data_, "--created", "EXIF taken,AV recorded", "--no-modified"});
   ASSERT_EQ(result.exit_code, 0) << result.err;
   const auto lines = Lines(result.out);
   ASSERT_EQ(lines.size(), 5u);

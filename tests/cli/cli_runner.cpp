@@ -1,7 +1,5 @@
 #include "cli_runner.h"
 
-#include "test_support.h"
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,12 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "test_support.h"
+
 extern char** environ;
 
 namespace kalvento::test {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 CliResult RunCli(const std::vector<std::string>& arguments, const std::string& home) {
   const std::string out_path = home + ".cli-out";
@@ -42,8 +40,10 @@ CliResult RunCli(const std::vector<std::string>& arguments, const std::string& h
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   CliResult result;
   pid_t pid = 0;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {

@@ -144,7 +144,8 @@ TEST_F(CliCorrect, LogIsWrittenWhenAskedAndSavedAsLastLog) {
     }
     ASSERT_EQ(log_path.rfind(logs_, 0), 0u) << result.err;
     const std::string name = log_path.substr(logs_.size());
-    EXPECT_NE(test::ReadFileBytes(log_path).find("\t2019.07.14 18:03:55\t" + a + "\r\n"), std::string::npos);
+    EXPECT_NE(test::ReadFileBytes(log_path).find("\t2019.07.14 18:03:55\t" + a + "\r\n"),
+              std::string::npos);
     EXPECT_NE(settings.find("LastLog = " + name + "\r\n"), std::string::npos) << settings;
     std::remove(log_path.c_str());
   }

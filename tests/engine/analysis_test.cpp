@@ -465,7 +465,8 @@ TEST(AnalysisHandOverTest, EachReaderDateReachesItsSourceWithItsInfo) {
 TEST_F(AnalysisTest, OffersReachBothListsAtTheirOwnIndices) {
   folder_.WriteFile("letter.pdf");
   // Created takes the document's modification date when only "DOCS modified" is on there.
-  CorrectionSettings settings = OnlySources({{"DOCS created", false}, {"DOCS modified", true}}, true);
+  CorrectionSettings settings =
+      OnlySources({{"DOCS created", false}, {"DOCS modified", true}}, true);
   AnalysisRun run;
   AnalysisRequest request{folder_.path(), settings, FakeReaders(), {}};
   RunAnalysis(request, run.list, run.view);

@@ -158,10 +158,10 @@ TEST_F(CorrectionTest, WritesMarkedRowsRewritesThemAndLogsOnlyWhatWasWritten) {
   // A failed Created write logs the old date as its new one; both failing logs nothing.
   const std::string old_twice = std::string(kOldDate) + "\t" + kOldDate;
   const std::string modified_pair = std::string(kOldDate) + "\t" + kNewModified;
-  EXPECT_EQ(test::ReadFileBytes(outcome.log_path), LogStart() + old_twice + "\t" + modified_pair + "\t" + both +
-                                         "\r\n" + old_twice + "\t" + modified_pair + "\t" +
-                                         only_modified + "\r\n" + old_twice + "\t" + modified_pair +
-                                         "\t" + read_only + "\r\n" + LogEnd());
+  EXPECT_EQ(test::ReadFileBytes(outcome.log_path),
+            LogStart() + old_twice + "\t" + modified_pair + "\t" + both + "\r\n" + old_twice +
+                "\t" + modified_pair + "\t" + only_modified + "\r\n" + old_twice + "\t" +
+                modified_pair + "\t" + read_only + "\r\n" + LogEnd());
 }
 
 TEST_F(CorrectionTest, EmptyListWithLogAndTheEndState) {

@@ -63,15 +63,39 @@ TEST(SettingsFile, WritesBomEmptyLineAndKeysInOrder) {
     ASSERT_EQ(line.back(), '\r') << line;
     keys.push_back(line.substr(0, line.find(" = ")));
   }
-  const std::vector<std::string> expected = {
-      "DirLevels", "Rekursiv", "LastDirectory", "SortAddress", "CorrectCreated",
-      "CreatedListEntries", "SetFolderDateCreated", "DateFormatCreated", "ShiftCreated",
-      "ShiftCreatedHours", "ShiftCreatedMinutes", "ShiftCreatedSeconds", "ShiftCreatedSign",
-      "DateCreatedFixed", "CorrectModified", "ModifiedListEntries", "SetFolderDateModified",
-      "DateFormatModified", "ShiftModified", "ShiftModifiedHours", "ShiftModifiedMinutes",
-      "ShiftModifiedSeconds", "ShiftModifiedSign", "DateModifiedFixed", "ExportDateiName",
-      "ExportDateiTyp", "CreateLog", "LastLog", "MainWindowState", "MainWindowPosX",
-      "MainWindowPosY", "MainWindowWidth", "MainWindowHeight"};
+  const std::vector<std::string> expected = {"DirLevels",
+                                             "Rekursiv",
+                                             "LastDirectory",
+                                             "SortAddress",
+                                             "CorrectCreated",
+                                             "CreatedListEntries",
+                                             "SetFolderDateCreated",
+                                             "DateFormatCreated",
+                                             "ShiftCreated",
+                                             "ShiftCreatedHours",
+                                             "ShiftCreatedMinutes",
+                                             "ShiftCreatedSeconds",
+                                             "ShiftCreatedSign",
+                                             "DateCreatedFixed",
+                                             "CorrectModified",
+                                             "ModifiedListEntries",
+                                             "SetFolderDateModified",
+                                             "DateFormatModified",
+                                             "ShiftModified",
+                                             "ShiftModifiedHours",
+                                             "ShiftModifiedMinutes",
+                                             "ShiftModifiedSeconds",
+                                             "ShiftModifiedSign",
+                                             "DateModifiedFixed",
+                                             "ExportDateiName",
+                                             "ExportDateiTyp",
+                                             "CreateLog",
+                                             "LastLog",
+                                             "MainWindowState",
+                                             "MainWindowPosX",
+                                             "MainWindowPosY",
+                                             "MainWindowWidth",
+                                             "MainWindowHeight"};
   EXPECT_EQ(keys, expected);
   EXPECT_NE(text.find("\r\nDirLevels = 3\r\n"), std::string::npos);
   EXPECT_NE(text.find("CreatedListEntries = 7,1;1,1;2,1;3,1;4,0;5,0;6,0;0,1;8,0;9,0;10,0;\r\n"),
@@ -102,8 +126,8 @@ TEST(SettingsFile, MissingFileGivesFirstStartDefaults) {
 }
 
 TEST(SettingsFile, TenEntryListGainsFixedDateUnchecked) {
-  for (const char* old_list : {"0,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0",
-                               "0,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;;"}) {
+  for (const char* old_list :
+       {"0,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0", "0,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;;"}) {
     const SourceList list = DecodeSourceList(old_list);
     EXPECT_EQ(list, DefaultSourceList()) << old_list;
     EXPECT_EQ(list[10].index, 10);
@@ -116,9 +140,10 @@ TEST(SettingsFile, TenEntryListGainsFixedDateUnchecked) {
 }
 
 TEST(SettingsFile, MalformedListsFallBackToTheDefault) {
-  for (const char* bad : {"", "garbage", "0,1;1,1;2,1", "0,1;0,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;10,0;",
-                          "0,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;11,0;10,0",
-                          "-1,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;10,0"}) {
+  for (const char* bad :
+       {"", "garbage", "0,1;1,1;2,1", "0,1;0,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;10,0;",
+        "0,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;11,0;10,0",
+        "-1,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;10,0"}) {
     EXPECT_EQ(DecodeSourceList(bad), DefaultSourceList()) << bad;
   }
   // Only "1" enables.
@@ -146,7 +171,8 @@ TEST(SettingsFile, ReadsLooselyWrittenFiles) {
   ASSERT_TRUE(settings.correction.modified.fixed.has_value());
   EXPECT_EQ(settings.correction.modified.fixed->day, 3);
 
-  const StoredSettings utf8 = ParseSettings("\xEF\xBB\xBF\r\nLastDirectory = /home/j\xC3\xB6rg/\r\n", "/d/");
+  const StoredSettings utf8 =
+      ParseSettings("\xEF\xBB\xBF\r\nLastDirectory = /home/j\xC3\xB6rg/\r\n", "/d/");
   EXPECT_EQ(utf8.last_directory, "/home/j\xC3\xB6rg/");
 }
 

@@ -14,8 +14,8 @@ inline ResultList MakeList(const std::vector<std::string>& lines,
                            std::array<int, kColumnCount> minimum_widths = {}) {
   ResultList list;
   const std::array<std::string, kColumnCount> titles = {
-      "Name", "Erstellt", "Erstellt neu", "Geändert", "Geändert neu", "Info Erstellt",
-      "Info Geändert"};
+      "Name",         "Erstellt",      "Erstellt neu", "Geändert",
+      "Geändert neu", "Info Erstellt", "Info Geändert"};
   for (int i = 0; i < kColumnCount; ++i) {
     list.columns.push_back({std::string(kColumnKeys[i]), i + 1, titles[i]});
     list.widths[i + 1] = std::max(minimum_widths[i], static_cast<int>(CodePointCount(titles[i])));
@@ -27,7 +27,8 @@ inline ResultList MakeList(const std::vector<std::string>& lines,
     if (line.find('\t') == std::string::npos) continue;
     const auto fields = SplitRow(line);
     for (int i = 0; i < kColumnCount; ++i) {
-      list.widths[i + 1] = std::max(list.widths[i + 1], static_cast<int>(CodePointCount(fields[i])));
+      list.widths[i + 1] =
+          std::max(list.widths[i + 1], static_cast<int>(CodePointCount(fields[i])));
     }
   }
   return list;

@@ -28,12 +28,12 @@ TEST(PdfReportTest, PageFormatsFollowTheReportWidth) {
     PageFormat format;
   };
   const Case cases[] = {
-      {0, {"P", "595.28,841.89"}},        {199.9, {"P", "595.28,841.89"}},
-      {200, {"L", "595.28,841.89"}},      {284.9, {"L", "595.28,841.89"}},
-      {285, {"L", "841.89,1190.55"}},     {404, {"L", "841.89,1190.55"}},
-      {405, {"L", "1190.55,1683.78"}},    {579, {"L", "1190.55,1683.78"}},
-      {580, {"L", "1683.78,2383.94"}},    {829, {"L", "1683.78,2383.94"}},
-      {830, {"L", "2383.94,3370.39"}},    {5000, {"L", "2383.94,3370.39"}},
+      {0, {"P", "595.28,841.89"}},     {199.9, {"P", "595.28,841.89"}},
+      {200, {"L", "595.28,841.89"}},   {284.9, {"L", "595.28,841.89"}},
+      {285, {"L", "841.89,1190.55"}},  {404, {"L", "841.89,1190.55"}},
+      {405, {"L", "1190.55,1683.78"}}, {579, {"L", "1190.55,1683.78"}},
+      {580, {"L", "1683.78,2383.94"}}, {829, {"L", "1683.78,2383.94"}},
+      {830, {"L", "2383.94,3370.39"}}, {5000, {"L", "2383.94,3370.39"}},
   };
   for (const Case& c : cases) EXPECT_EQ(PageFormatFor(c.width), c.format) << c.width;
 }
@@ -147,7 +147,8 @@ TEST(PdfReportTest, NoKeepsTheOldFileAndAStopSavesTheRowsSoFar) {
 
   test::RecordingView stopping;
   stopping.escape_at_poll = 5;  // the second file row
-  EXPECT_EQ(ExportPdfReport(test::ListOfLines(10), Request(path), stopping), ExportOutcome::kStopped);
+  EXPECT_EQ(ExportPdfReport(test::ListOfLines(10), Request(path), stopping),
+            ExportOutcome::kStopped);
   ASSERT_EQ(stopping.questions.size(), 2u);  // the replace question, then the stop question
   EXPECT_EQ(stopping.questions[1].text, Text("TXT00082"));
   const std::string text = PdfText(path);

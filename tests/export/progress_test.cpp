@@ -26,9 +26,9 @@ TEST(ExportProgressTest, TheBarShowsFrom10100TextRowsAnd5100RowsOfTheOthers) {
     bool shown;
   };
   const Case cases[] = {
-      {kExportTextTab, 10100, true},        {kExportTextTab, 10099, false},
-      {kExportTextSemicolon, 10100, true},  {kExportSpreadsheet, 5100, true},
-      {kExportSpreadsheet, 5099, false},    {kExportPdf, 5100, true},
+      {kExportTextTab, 10100, true},       {kExportTextTab, 10099, false},
+      {kExportTextSemicolon, 10100, true}, {kExportSpreadsheet, 5100, true},
+      {kExportSpreadsheet, 5099, false},   {kExportPdf, 5100, true},
       {kExportPdf, 5099, false},
   };
   for (const Case& c : cases) {

@@ -79,7 +79,8 @@ class WorkbookReader {
   }
   static void Text(void* data, const XML_Char* text, int length) {
     auto& self = *static_cast<WorkbookReader*>(data);
-    if (self.in_data_) self.book_.rows.back().cells.back().data.append(text, static_cast<size_t>(length));
+    if (self.in_data_)
+      self.book_.rows.back().cells.back().data.append(text, static_cast<size_t>(length));
   }
 
   Workbook book_;
@@ -120,17 +121,16 @@ TEST(SpreadsheetExportTest, TheWorkbookParsesWithItsStylesColumnsAndRows) {
   test::RecordingView view;
   const Workbook book = Export(SmallList(), view);
   ASSERT_TRUE(book.well_formed) << book.error;
-  EXPECT_EQ(book.style_ids,
-            (std::vector<std::string>{"myTitle", "mySubTitle", "mySubTotal", "myTotal",
-                                      "myTextRight", "myLink", "myLinkBold", "myColumn1",
-                                      "myColumn2", "myColumn3", "myColumn4", "myColumn5",
-                                      "myColumn6", "myColumn7"}));
+  EXPECT_EQ(book.style_ids, (std::vector<std::string>{
+                                "myTitle", "mySubTitle", "mySubTotal", "myTotal", "myTextRight",
+                                "myLink", "myLinkBold", "myColumn1", "myColumn2", "myColumn3",
+                                "myColumn4", "myColumn5", "myColumn6", "myColumn7"}));
   EXPECT_EQ(book.worksheet_name, "Tab1");
   ASSERT_EQ(book.rows.size(), 7u);
 
   const auto& title = book.rows[0];
-  EXPECT_EQ(title.attributes, (std::map<std::string, std::string>{{"ss:Height", "20"},
-                                                                  {"ss:StyleID", "myTitle"}}));
+  EXPECT_EQ(title.attributes,
+            (std::map<std::string, std::string>{{"ss:Height", "20"}, {"ss:StyleID", "myTitle"}}));
   ASSERT_EQ(title.cells.size(), 7u);
   EXPECT_EQ(title.cells[3].data, "Geändert");
   for (const auto& cell : title.cells) EXPECT_EQ(cell.style, "");
@@ -201,8 +201,8 @@ TEST(SpreadsheetExportTest, NamesWithControlCharactersOrBadBytesStillGiveValidXm
   };
   for (const Case& c : cases) {
     test::RecordingView view;
-    const Workbook book =
-        Export(test::MakeList({"/f" + c.name + "/", test::Row(c.name, "", "", "", "", "", "")}), view);
+    const Workbook book = Export(
+        test::MakeList({"/f" + c.name + "/", test::Row(c.name, "", "", "", "", "", "")}), view);
     ASSERT_TRUE(book.well_formed) << book.error << " for " << c.shown;
     ASSERT_EQ(book.rows.size(), 4u);
     EXPECT_EQ(book.rows[2].cells[0].data, "/f" + c.shown + "/");

@@ -13,12 +13,21 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 15> kKeys = {
-    "[EXIF] DateTimeOriginal", "[EXIF] CreateDate",        "[Composite] DateTimeOriginal",
-    "[Composite] DateTimeCreated", "[PNG] CreationTime",   "[EXIF] ModifyDate",
-    "[PNG] ModifyDate",        "[XMP] CreateDate",         "[XMP] DateCreated",
-    "[IPTC] DateCreated",      "[IPTC] TimeCreated",       "[XMP] DateTimeOriginal",
-    "[Photoshop] DateCreated", "[XMP] MetadataDate",       "[XMP] ModifyDate"};
+constexpr std::array<std::string_view, 15> kKeys = {"[EXIF] DateTimeOriginal",
+                                                    "[EXIF] CreateDate",
+                                                    "[Composite] DateTimeOriginal",
+                                                    "[Composite] DateTimeCreated",
+                                                    "[PNG] CreationTime",
+                                                    "[EXIF] ModifyDate",
+                                                    "[PNG] ModifyDate",
+                                                    "[XMP] CreateDate",
+                                                    "[XMP] DateCreated",
+                                                    "[IPTC] DateCreated",
+                                                    "[IPTC] TimeCreated",
+                                                    "[XMP] DateTimeOriginal",
+                                                    "[Photoshop] DateCreated",
+                                                    "[XMP] MetadataDate",
+                                                    "[XMP] ModifyDate"};
 
 bool InRange(kalvento::DateValue value) { return value >= 0 && value <= kalvento::kLargestDate; }
 

@@ -38,10 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start = end + 1;
   }
   size_t asked = 0;
-  const kalvento::DateValue walked =
-      kalvento::MediaInfoDate((data[0] & 0x80) != 0, [&](std::string_view) {
-        return asked < answers.size() ? answers[asked++] : std::string();
-      });
+  const kalvento::DateValue walked = kalvento::MediaInfoDate(
+      (data[0] & 0x80) != 0,
+      [&](std::string_view) { return asked < answers.size() ? answers[asked++] : std::string(); });
   if (walked < 0 || walked > kalvento::kLargestDate || asked > 4) std::abort();
 
   // Converting to wide and back gives valid UTF-8, which then converts unchanged.

@@ -26,8 +26,8 @@ inline int64_t FileTimeFromUnix(int64_t unix_seconds) {
 
 inline std::string Utf16Le(const std::string& utf8) {
   glong count = 0;
-  gunichar2* units = g_utf8_to_utf16(utf8.c_str(), static_cast<glong>(utf8.size()), nullptr,
-                                     &count, nullptr);
+  gunichar2* units =
+      g_utf8_to_utf16(utf8.c_str(), static_cast<glong>(utf8.size()), nullptr, &count, nullptr);
   std::string bytes;
   for (glong i = 0; units != nullptr && i < count; ++i) {
     bytes.push_back(static_cast<char>(units[i] & 0xFF));
@@ -143,7 +143,8 @@ inline std::string MsgBytes(const MsgStorage& message) {
   gsf_output_close(GSF_OUTPUT(ole));
   g_object_unref(ole);  // closing the compound file closed its sink too
   const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
-  std::string bytes(reinterpret_cast<const char*>(data), static_cast<size_t>(gsf_output_size(sink)));
+  std::string bytes(reinterpret_cast<const char*>(data),
+                    static_cast<size_t>(gsf_output_size(sink)));
   g_object_unref(sink);
   return bytes;
 }

@@ -86,15 +86,28 @@ TEST(MsgTextDateLineTest, LocalTimeWithItsOffset) {
 TEST(MsgTextStringsTest, Utf16AndEightBit) {
   EXPECT_EQ(Utf16LeToUtf8(test::Utf16Le("Grüße 😀")), "Grüße 😀");
   EXPECT_EQ(Utf16LeToUtf8(std::string("a\0b\0\0\0c\0", 8)), "ab");  // ends at NUL
-  EXPECT_EQ(Utf16LeToUtf8(std::string("\x3D\xD8" "a\0", 4)), "\xEF\xBF\xBD" "a");  // lone surrogate
-  EXPECT_EQ(Utf16LeToUtf8(std::string("a\0b", 3)), "a");                            // odd byte
-  EXPECT_EQ(EightBitToUtf8("Gr\xFC\xDF" "e", 1252), "Grüße");
+  EXPECT_EQ(Utf16LeToUtf8(std::string("\x3D\xD8"
+                                      "a\0",
+                                      4)),
+            "\xEF\xBF\xBD"
+            "a");                                         // lone surrogate
+  EXPECT_EQ(Utf16LeToUtf8(std::string("a\0b", 3)), "a");  // odd byte
+  EXPECT_EQ(EightBitToUtf8("Gr\xFC\xDF"
+                           "e",
+                           1252),
+            "Grüße");
   EXPECT_EQ(EightBitToUtf8("\xC7\xE4", 1251), "Зд");
-  EXPECT_EQ(EightBitToUtf8("\x8F\xE0\xA8", 866), "При");   // an OEM code page
-  EXPECT_EQ(EightBitToUtf8("\x81" "ber", 850), "über");
-  EXPECT_EQ(EightBitToUtf8("Grüße", 0), "Grüße");            // already UTF-8
-  EXPECT_EQ(EightBitToUtf8("Gr\xFC" "e", 0), "Grüe");         // not UTF-8: Windows-1252
-  EXPECT_EQ(EightBitToUtf8("caf\xE9", 99999), "café");        // unknown code page
+  EXPECT_EQ(EightBitToUtf8("\x8F\xE0\xA8", 866), "При");  // an OEM code page
+  EXPECT_EQ(EightBitToUtf8("\x81"
+                           "ber",
+                           850),
+            "über");
+  EXPECT_EQ(EightBitToUtf8("Grüße", 0), "Grüße");  // already UTF-8
+  EXPECT_EQ(EightBitToUtf8("Gr\xFC"
+                           "e",
+                           0),
+            "Grüe");                                    // not UTF-8: Windows-1252
+  EXPECT_EQ(EightBitToUtf8("caf\xE9", 99999), "café");  // unknown code page
   EXPECT_EQ(EightBitToUtf8(std::string("ab\0cd", 5), 1252), "ab");
 }
 
@@ -213,8 +226,9 @@ TEST(MsgTextBuildTest, TransportHeadersOrDateFromFromToSubject) {
             "Hi\nthere\n");
 
   // A folded Date header, or one with doubled blanks, is made one line with single blanks.
-  message.transport_headers = "Received: by mx\r\nDate: Sun,\r\n  14 Jul 2019\t10:12:33 +0200\r\n"
-                              "Subject: x\r\n";
+  message.transport_headers =
+      "Received: by mx\r\nDate: Sun,\r\n  14 Jul 2019\t10:12:33 +0200\r\n"
+      "Subject: x\r\n";
   EXPECT_TRUE(BuildMessageText(message).starts_with(
       "Date: Sun, 14 Jul 2019 10:12:33 +0200\nReceived: by mx\nSubject: x\n\n"));
 
@@ -311,8 +325,9 @@ TEST(MsgTextProgramTest, WritesAttachmentsUnderSafeNames) {
 
   const RunResult run = RunMsgText({"/d", input, text, data}, scratch);
   ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(test::EntryNames(data), (std::vector<std::string>{"NOTES (3).TXT", "attachment-5",
-                                                   "escape.txt", "notes (2).txt", "notes.txt"}));
+  EXPECT_EQ(test::EntryNames(data),
+            (std::vector<std::string>{"NOTES (3).TXT", "attachment-5", "escape.txt",
+                                      "notes (2).txt", "notes.txt"}));
   EXPECT_EQ(ReadFileBytes(data + "notes.txt"), "first");
   EXPECT_EQ(ReadFileBytes(data + "notes (2).txt"), "second");
   EXPECT_EQ(ReadFileBytes(data + "NOTES (3).TXT"), "third");
@@ -320,7 +335,8 @@ TEST(MsgTextProgramTest, WritesAttachmentsUnderSafeNames) {
   EXPECT_EQ(ReadFileBytes(data + "attachment-5"), "fifth");
   EXPECT_TRUE(ReadFileBytes(text).starts_with("Date: Sun, 14 Jul 2019 10:12:33 +0200\n"));
   EXPECT_FALSE(test::PathExistsForTest(scratch.path() + "escape.txt"));
-  EXPECT_EQ(test::EntryNames(outside), std::vector<std::string>{"keep.txt"});  // the link went, not its target
+  EXPECT_EQ(test::EntryNames(outside),
+            std::vector<std::string>{"keep.txt"});  // the link went, not its target
 
   // Without /d the folder keeps what it has, new names are numbered, the text file stays.
   const RunResult again = RunMsgText({input, scratch.path() + "second.txt", data}, scratch);

@@ -52,14 +52,20 @@ TEST(PdfWriterTest, NonAsciiAndBadBytesShowWithTheEmbeddedFontInCompressedStream
   PdfWriter writer;
   StartDocument(writer);
   writer.Cell(100, 3.4, "Grüße Ωmega 東京", 0, 1, "L", false, 0);
-  writer.Cell(100, 3.4, std::string("bad\xFF" "byte"), 0, 1, "L", false, 0);
+  writer.Cell(100, 3.4,
+              std::string("bad\xFF"
+                          "byte"),
+              0, 1, "L", false, 0);
   writer.SetFont("Consolas", "B", 9);
   writer.Cell(100, 3.4, "fett äöü", 0, 1, "L", false, 0);
   ASSERT_TRUE(writer.Save(path)) << writer.LastError();
 
   const std::string text = PdfText(path);
   EXPECT_NE(text.find("Grüße Ωmega"), std::string::npos) << text;
-  EXPECT_NE(text.find("bad\xEF\xBF\xBD" "byte"), std::string::npos) << text;
+  EXPECT_NE(text.find("bad\xEF\xBF\xBD"
+                      "byte"),
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("fett äöü"), std::string::npos) << text;
   const std::string fonts = test::RunTool("pdffonts", {path}).out;
   EXPECT_NE(fonts.find("CID TrueType"), std::string::npos) << fonts;

@@ -79,8 +79,7 @@ inline PdfInfo ReadPdfInfo(const std::string& path) {
   info.title = InfoValue(summary.out, "Title");
   info.creator = InfoValue(summary.out, "Creator");
   info.subject = InfoValue(summary.out, "Subject");
-  const ToolResult sizes =
-      RunTool("pdfinfo", {"-f", "1", "-l", std::to_string(info.pages), path});
+  const ToolResult sizes = RunTool("pdfinfo", {"-f", "1", "-l", std::to_string(info.pages), path});
   std::istringstream lines(sizes.out);
   std::string line;
   while (std::getline(lines, line)) {
@@ -104,6 +103,5 @@ inline std::string PdfText(const std::string& path, int first = 1, int last = 0)
   EXPECT_EQ(text.status, 0) << "pdftotext missing or the file is no PDF: " << path;
   return text.out;
 }
-
 
 }  // namespace kalvento::test

@@ -85,7 +85,8 @@ TEST(ListFolder, ReadsTimesInTheSamePassWhenAsked) {
   const std::string file = folder.WriteFile("a.txt", "x");
   test::SetModifiedUnix(file, 1563091953);
   folder.MakeFolder("sub");
-  for (const std::string& base : {folder.path(), folder.path().substr(0, folder.path().size() - 1)}) {
+  for (const std::string& base :
+       {folder.path(), folder.path().substr(0, folder.path().size() - 1)}) {
     const auto entries = ListFolder(base, true);
     ASSERT_TRUE(entries.has_value());
     ASSERT_EQ(entries->size(), 2u);

@@ -202,11 +202,11 @@ std::string SiblingChainCompoundFile(uint32_t streams) {
   std::string header(512, '\0');
   header.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
   header[0x18] = 0x3E;
-  header[0x1A] = 3;                                    // version 3
-  header[0x1C] = '\xFE', header[0x1D] = '\xFF';        // byte order
-  header[0x1E] = 9, header[0x20] = 6;                  // sector and mini sector shifts
+  header[0x1A] = 3;                              // version 3
+  header[0x1C] = '\xFE', header[0x1D] = '\xFF';  // byte order
+  header[0x1E] = 9, header[0x20] = 6;            // sector and mini sector shifts
   put32(header, 0x2C, fat_sectors);
-  put32(header, 0x30, fat_sectors);                    // the directory follows the FAT
+  put32(header, 0x30, fat_sectors);  // the directory follows the FAT
   put32(header, 0x38, 4096);
   put32(header, 0x3C, 0xFFFFFFFE);
   put32(header, 0x44, 0xFFFFFFFE);

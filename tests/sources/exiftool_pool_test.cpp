@@ -136,8 +136,8 @@ TEST(ExifToolPoolTest, EverySessionCarriesItsOwnerSoThatStartUpLeavesARunningOne
   TempFolder folder;
   const std::vector<std::string> paths = CopiesOfAPhoto(folder, 6);
   // Our private copy, as the deployment makes it.
-  const std::string copy = folder.WriteFile(std::string(kExifToolCopyName),
-                                            test::ReadFileBytes("/usr/bin/exiftool"));
+  const std::string copy =
+      folder.WriteFile(std::string(kExifToolCopyName), test::ReadFileBytes("/usr/bin/exiftool"));
   chmod(copy.c_str(), 0700);
   ExifToolPool pool(copy, kExifToolSilenceLimit, "", 2);
   pool.ExpectFiles(paths);

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <thread>
 
-#include "sources/exif_fixtures.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "sources/exif_fixtures.h"
 #include "test_support.h"
 
 namespace kalvento {
@@ -42,13 +42,16 @@ class StandInExifTool {
     starts_ = folder_.path() + "starts.log";
     const std::string reply =
         answers ? "printf '%s\\n' " + answer + " \"{ready${line#-execute}}\"" : "sleep 30";
-    path_ = folder_.WriteFile(
-        name,
-        "#!/bin/sh\necho start >> '" + starts_ + "'\n"
-        "while IFS= read -r line; do\n"
-        "  printf '%s\\n' \"$line\" >> '" + log_ + "'\n"
-        "  case \"$line\" in -execute*) " + reply + " ;; False) exit 0 ;; esac\n"
-        "done\n");
+    path_ = folder_.WriteFile(name, "#!/bin/sh\necho start >> '" + starts_ +
+                                        "'\n"
+                                        "while IFS= read -r line; do\n"
+                                        "  printf '%s\\n' \"$line\" >> '" +
+                                        log_ +
+                                        "'\n"
+                                        "  case \"$line\" in -execute*) " +
+                                        reply +
+                                        " ;; False) exit 0 ;; esac\n"
+                                        "done\n");
     chmod(path_.c_str(), 0755);
   }
   const std::string& path() const { return path_; }
@@ -60,15 +63,16 @@ class StandInExifTool {
   std::string path_, log_, starts_;
 };
 
-constexpr const char* kRequest =
-    "-charset\nfilename=utf8\n/photos/a.jpg\n-G0\n-S\n-a\n-execute1\n";
+constexpr const char* kRequest = "-charset\nfilename=utf8\n/photos/a.jpg\n-G0\n-S\n-a\n-execute1\n";
 
 TEST(ExifToolSessionTest, AsksOncePerFileAndAnswersFurtherTagsFromTheCache) {
   StandInExifTool tool(
-      "exif_standin_cache", "'[EXIF] DateTimeOriginal: 2019:07:14 10:12:33' '[EXIF] CreateDate: 2019:07:15 08:00:00' "
+      "exif_standin_cache",
+      "'[EXIF] DateTimeOriginal: 2019:07:14 10:12:33' '[EXIF] CreateDate: 2019:07:15 08:00:00' "
       "'[EXIF] DateTimeOriginal: 1999:01:01 00:00:00'");
   ExifToolSession session(tool.path());
-  EXPECT_EQ(session.QueryExifTag("/photos/a.jpg", "[EXIF] DateTimeOriginal"), "2019:07:14 10:12:33");
+  EXPECT_EQ(session.QueryExifTag("/photos/a.jpg", "[EXIF] DateTimeOriginal"),
+            "2019:07:14 10:12:33");
   EXPECT_EQ(session.QueryExifTag("/photos/a.jpg", "[EXIF] CreateDate"), "2019:07:15 08:00:00");
   EXPECT_EQ(session.QueryExifTag("/photos/a.jpg", "[XMP] CreateDate"), "");
   EXPECT_EQ(tool.Input(), kRequest);
@@ -105,8 +109,10 @@ TEST(ExifToolSessionTest, AnExifToolThatFailsThreeFilesInARowIsNotStartedAgainIn
   const std::string starts = folder.path() + "starts.log";
   // Dies on every request without answering.
   const std::string path = folder.WriteFile(
-      "exif_standin_dying", "#!/bin/sh\necho start >> '" + starts + "'\n"
-                            "while IFS= read -r line; do case \"$line\" in -execute*) exit 1;; esac; done\n");
+      "exif_standin_dying",
+      "#!/bin/sh\necho start >> '" + starts +
+          "'\n"
+          "while IFS= read -r line; do case \"$line\" in -execute*) exit 1;; esac; done\n");
   chmod(path.c_str(), 0755);
   ExifToolSession session(path);
   for (const char* file : {"/photos/a.jpg", "/photos/b.jpg", "/photos/c.jpg", "/photos/d.jpg"}) {
@@ -121,10 +127,11 @@ TEST(ExifToolSessionTest, AnExifToolThatFailsThreeFilesInARowIsNotStartedAgainIn
 
 TEST(ExifToolSessionTest, StopEndsAnExifToolThatIgnoresTheStopRequest) {
   TempFolder folder;
-  const std::string path = folder.WriteFile(
-      "exif_standin_deaf", "#!/bin/sh\nwhile IFS= read -r line; do\n"
-                           "  case \"$line\" in -execute*) echo \"{ready${line#-execute}}\";; esac\n"
-                           "done\nsleep 30\n");
+  const std::string path =
+      folder.WriteFile("exif_standin_deaf",
+                       "#!/bin/sh\nwhile IFS= read -r line; do\n"
+                       "  case \"$line\" in -execute*) echo \"{ready${line#-execute}}\";; esac\n"
+                       "done\nsleep 30\n");
   chmod(path.c_str(), 0755);
   ExifToolSession session(path);
   EXPECT_EQ(session.QueryExifTag("/photos/a.jpg", "[EXIF] ModifyDate"), "");
@@ -169,7 +176,8 @@ TEST(EndStaleExifToolTest, EndsLeftoversWhoseProgramHasGoneAndNothingElse) {
   EXPECT_TRUE(owner_alive->IsRunning());
   EXPECT_TRUE(other->IsRunning());
   // Ended with what it started (its sleep): no process of its group is left.
-  for (int i = 0; i < 200 && kill(-owner_gone->pid(), 0) == 0; ++i) std::this_thread::sleep_for(10ms);
+  for (int i = 0; i < 200 && kill(-owner_gone->pid(), 0) == 0; ++i)
+    std::this_thread::sleep_for(10ms);
   EXPECT_NE(kill(-owner_gone->pid(), 0), 0);
 }
 

@@ -94,8 +94,7 @@ TEST(PngDatesTest, TimeChunkOutOfRangeGivesNothing) {
 }
 
 TEST(PngDatesTest, NumericCreationTimeIsLocal) {
-  const PngDates dates =
-      PngDatesFromBytes(Png(TextChunk("Creation Time", "2019:07:14 10:12:33")));
+  const PngDates dates = PngDatesFromBytes(Png(TextChunk("Creation Time", "2019:07:14 10:12:33")));
   EXPECT_EQ(dates.created, MakeDate(2019, 7, 14, 10, 12, 33));
   EXPECT_EQ(dates.modified, 0);
 }
@@ -131,11 +130,10 @@ TEST(PngDatesTest, WeekdayCreationTimeIsUtc) {
 TEST(PngDatesTest, PresentLocalTextThatDoesNotParseHidesTheUtcText) {
   // created: the weekday text gives created-UTC, xmp:CreateDate a local text that is no date.
   // modified: tIME gives modified-UTC, xmp:ModifyDate a local text that is no date.
-  const PngDates dates =
-      PngDatesFromBytes(Png(TimeChunk(2019, 7, 14, 8, 0, 0) +
-                            TextChunk("Creation Time", "Sun, 14 Jul 2019 10:12:33") +
-                            XmpChunk("xmp:CreateDate=\"2019-13-14T10:12:33\" "
-                                     "xmp:ModifyDate=\"2019-07-14 10:1\"")));
+  const PngDates dates = PngDatesFromBytes(Png(
+      TimeChunk(2019, 7, 14, 8, 0, 0) + TextChunk("Creation Time", "Sun, 14 Jul 2019 10:12:33") +
+      XmpChunk("xmp:CreateDate=\"2019-13-14T10:12:33\" "
+               "xmp:ModifyDate=\"2019-07-14 10:1\"")));
   EXPECT_EQ(dates.created, 0);
   EXPECT_EQ(dates.modified, 0);
 }
@@ -192,9 +190,9 @@ TEST(PngDatesTest, OnlyTheFirst10240BytesAreScanned) {
 TEST(PngDatesTest, ReaderKeepsNothingBetweenFiles) {
   TempFolder folder;
   ReaderContext context;
-  const std::string first = folder.WriteFile(
-      "a.png", Png(XmpChunk("xmp:ModifyDate=\"2019-07-14T10:12:33\" "
-                            "xmp:CreateDate=\"2018-07-14T10:12:33\"")));
+  const std::string first =
+      folder.WriteFile("a.png", Png(XmpChunk("xmp:ModifyDate=\"2019-07-14T10:12:33\" "
+                                             "xmp:CreateDate=\"2018-07-14T10:12:33\"")));
   const std::string second = folder.WriteFile("b.png", Png(""));
   const PngDates a = ReadPngDates(first, context);
   EXPECT_EQ(a.modified, MakeDate(2019, 7, 14, 10, 12, 33));
@@ -243,8 +241,9 @@ struct SidecarCase {
 TEST(XmpSidecarTest, Cases) {
   const std::vector<SidecarCase> cases = {
       {"element form",
-       Sidecar("", "<xmp:CreateDate>2019-07-14T10:12:33+02:00</xmp:CreateDate>"
-                   "<xmp:ModifyDate>2020-01-02T03:04:05</xmp:ModifyDate>"),
+       Sidecar("",
+               "<xmp:CreateDate>2019-07-14T10:12:33+02:00</xmp:CreateDate>"
+               "<xmp:ModifyDate>2020-01-02T03:04:05</xmp:ModifyDate>"),
        MakeDate(2019, 7, 14, 10, 12, 33), MakeDate(2020, 1, 2, 3, 4, 5)},
       {"attribute form",
        Sidecar("xmp:CreateDate='2019-07-14T10:12:33' xmp:ModifyDate='2020-01-02T03:04:05'"),
@@ -258,8 +257,8 @@ TEST(XmpSidecarTest, Cases) {
       {"empty xmp:CreateDate attribute falls back",
        Sidecar("xmp:CreateDate='' photoshop:DateCreated='2019-07-14'"),
        MakeDate(2019, 7, 14, 0, 0, 0), 0},
-      {"MetadataDate after ModifyDate",
-       Sidecar("xmp:MetadataDate='2021-03-04T05:06:07'"), 0, MakeDate(2021, 3, 4, 5, 6, 7)},
+      {"MetadataDate after ModifyDate", Sidecar("xmp:MetadataDate='2021-03-04T05:06:07'"), 0,
+       MakeDate(2021, 3, 4, 5, 6, 7)},
       {"ModifyDate before MetadataDate",
        Sidecar("xmp:ModifyDate='2020-03-04T05:06:07' xmp:MetadataDate='2021-03-04T05:06:07'"), 0,
        MakeDate(2020, 3, 4, 5, 6, 7)},
@@ -314,8 +313,7 @@ TEST(XmpSidecarTest, ReadsFilesUpToTheSizeLimit) {
   const std::string at_limit = xml + std::string(kMaxSidecarBytes - xml.size(), '\n');
   EXPECT_EQ(ReadXmpSidecar(folder.WriteFile("limit.xmp", at_limit), context).iptc_created,
             MakeDate(2019, 7, 14, 10, 12, 33));
-  EXPECT_EQ(ReadXmpSidecar(folder.WriteFile("over.xmp", at_limit + "\n"), context).iptc_created,
-            0);
+  EXPECT_EQ(ReadXmpSidecar(folder.WriteFile("over.xmp", at_limit + "\n"), context).iptc_created, 0);
 }
 
 // ---- HEIC ---------------------------------------------------------------------------------
@@ -353,25 +351,24 @@ TEST(HeicDatesTest, ScanStopsSixteenBytesBeforeTheEnd) {
 TEST(HeicDatesTest, ReaderParsesTheTextWithinTheFirstMebibyte) {
   TempFolder folder;
   ReaderContext context;
-  EXPECT_EQ(ReadHeicDate(folder.WriteFile("a.heic", Heif("heic", {"2019:07:14 10:12:33"})),
-                         context),
-            MakeDate(2019, 7, 14, 10, 12, 33));
+  EXPECT_EQ(
+      ReadHeicDate(folder.WriteFile("a.heic", Heif("heic", {"2019:07:14 10:12:33"})), context),
+      MakeDate(2019, 7, 14, 10, 12, 33));
   // A .heif file whose bytes 4 to 9 are not "ftyphe".
-  EXPECT_EQ(ReadHeicDate(folder.WriteFile("b.heif", Heif("mif1", {"2019:07:14 10:12:33"})),
-                         context),
-            0);
+  EXPECT_EQ(
+      ReadHeicDate(folder.WriteFile("b.heif", Heif("mif1", {"2019:07:14 10:12:33"})), context), 0);
   // Beyond the first MiB.
   std::string late = Heif("heic", {}, 0);
   late.resize(kHeicHeadBytes, '\0');
   late += "2019:07:14 10:12:33" + std::string(100, '\0');
   EXPECT_EQ(ReadHeicDate(folder.WriteFile("late.heic", late), context), 0);
   // An all-zero placeholder is no date (it would read as now).
-  EXPECT_EQ(ReadHeicDate(folder.WriteFile("zero.heic", Heif("heic", {"0000:00:00 00:00:00"})),
-                         context),
-            0);
-  EXPECT_EQ(ReadHeicDate(folder.WriteFile("bad.heic", Heif("heic", {"2019:13:14 10:12:33"})),
-                         context),
-            0);
+  EXPECT_EQ(
+      ReadHeicDate(folder.WriteFile("zero.heic", Heif("heic", {"0000:00:00 00:00:00"})), context),
+      0);
+  EXPECT_EQ(
+      ReadHeicDate(folder.WriteFile("bad.heic", Heif("heic", {"2019:13:14 10:12:33"})), context),
+      0);
   EXPECT_EQ(ReadHeicDate(folder.path() + "missing.heic", context), 0);
 }
 
@@ -421,29 +418,35 @@ TEST(ImageDatesTest, TagChains) {
        {{"[EXIF] DateTimeOriginal", "0000:00:00 00:00:00"},
         {"[EXIF] CreateDate", "2019:07:14 10:12:33"}},
        Dates(0, 0, 0, 0)},
-      {"taken: EXIF CreateDate", {{"[EXIF] CreateDate", "2019:07:14 10:12:33"}},
+      {"taken: EXIF CreateDate",
+       {{"[EXIF] CreateDate", "2019:07:14 10:12:33"}},
        Dates(kD, 0, 0, 0)},
       {"taken: Composite DateTimeOriginal",
        {{"[Composite] DateTimeOriginal", "2019:07:14 10:12:33.50+02:00"},
         {"[PNG] CreationTime", "2020:01:02 03:04:05"}},
        Dates(kD, 0, 0, 0)},
       {"taken: Composite DateTimeCreated",
-       {{"[Composite] DateTimeCreated", "2019:07:14 10:12:33"}}, Dates(kD, 0, 0, 0)},
-      {"taken: PNG CreationTime", {{"[PNG] CreationTime", "2019:07:14 10:12:33"}},
+       {{"[Composite] DateTimeCreated", "2019:07:14 10:12:33"}},
        Dates(kD, 0, 0, 0)},
-      {"taken is not trimmed", {{"[EXIF] DateTimeOriginal", " 2019:07:14 10:12:33"}},
+      {"taken: PNG CreationTime",
+       {{"[PNG] CreationTime", "2019:07:14 10:12:33"}},
+       Dates(kD, 0, 0, 0)},
+      {"taken is not trimmed",
+       {{"[EXIF] DateTimeOriginal", " 2019:07:14 10:12:33"}},
        Dates(0, 0, 0, 0)},
-      {"changed: PNG ModifyDate", {{"[PNG] ModifyDate", "2020:01:02 03:04:05"}},
+      {"changed: PNG ModifyDate",
+       {{"[PNG] ModifyDate", "2020:01:02 03:04:05"}},
        Dates(0, 0, kE, 0)},
       {"changed: EXIF first",
        {{"[EXIF] ModifyDate", "2020:01:02 03:04:05"}, {"[PNG] ModifyDate", "2019:07:14 10:12:33"}},
        Dates(0, 0, kE, 0)},
-      {"dd.mm.yyyy form", {{"[EXIF] DateTimeOriginal", "14.07.2019 10:12:33"}},
-       Dates(kD, 0, 0, 0)},
-      {"dd.mm.yyyy needs both dots", {{"[EXIF] DateTimeOriginal", "14.07-2019 10:12:33"}},
+      {"dd.mm.yyyy form", {{"[EXIF] DateTimeOriginal", "14.07.2019 10:12:33"}}, Dates(kD, 0, 0, 0)},
+      {"dd.mm.yyyy needs both dots",
+       {{"[EXIF] DateTimeOriginal", "14.07-2019 10:12:33"}},
        Dates(0, 0, 0, 0)},
       {"iptc: XMP CreateDate without seconds",
-       {{"[XMP] CreateDate", "2019:07:14 10:12"}}, Dates(0, MakeDate(2019, 7, 14, 10, 12, 0), 0, 0)},
+       {{"[XMP] CreateDate", "2019:07:14 10:12"}},
+       Dates(0, MakeDate(2019, 7, 14, 10, 12, 0), 0, 0)},
       {"iptc: XMP CreateDate without seconds, with zone",
        {{"[XMP] CreateDate", "2019:07:14 10:12+02:00"}},
        Dates(0, MakeDate(2019, 7, 14, 10, 12, 0), 0, 0)},
@@ -454,7 +457,8 @@ TEST(ImageDatesTest, TagChains) {
        {{"[XMP] CreateDate", "2019:07:14 10:12:33"}, {"[XMP] DateCreated", "2020:01:02 03:04:05"}},
        Dates(0, kD, 0, 0)},
       {"iptc: XMP DateCreated trimmed",
-       {{"[XMP] DateCreated", "  2019:07:14 10:12:33  "}}, Dates(0, kD, 0, 0)},
+       {{"[XMP] DateCreated", "  2019:07:14 10:12:33  "}},
+       Dates(0, kD, 0, 0)},
       {"iptc: IPTC date and time joined",
        {{"[IPTC] DateCreated", "2019:07:14"}, {"[IPTC] TimeCreated", "10:12:33+02:00"}},
        Dates(0, kD, 0, 0)},
@@ -468,19 +472,22 @@ TEST(ImageDatesTest, TagChains) {
        {{"[XMP] DateTimeOriginal", "2019:07:14 10:12"}},
        Dates(0, MakeDate(2019, 7, 14, 10, 12, 0), 0, 0)},
       {"iptc: XMP DateTimeOriginal with zone",
-       {{"[XMP] DateTimeOriginal", "2019:07:14 10:12:33+02:00"}}, Dates(0, kD, 0, 0)},
+       {{"[XMP] DateTimeOriginal", "2019:07:14 10:12:33+02:00"}},
+       Dates(0, kD, 0, 0)},
       {"iptc: Photoshop DateCreated",
        {{"[Photoshop] DateCreated", "2019:07:14 10:12:33"}, {"[XMP] MetadataDate", "x"}},
        Dates(0, kD, 0, 0)},
-      {"iptc: XMP MetadataDate last", {{"[XMP] MetadataDate", "2019:07:14 10:12:33"}},
+      {"iptc: XMP MetadataDate last",
+       {{"[XMP] MetadataDate", "2019:07:14 10:12:33"}},
        Dates(0, kD, 0, 0)},
-      {"xmp modified: completion, then trimming", {{"[XMP] ModifyDate", "2019:07:14 10:12  "}},
+      {"xmp modified: completion, then trimming",
+       {{"[XMP] ModifyDate", "2019:07:14 10:12  "}},
        Dates(0, 0, 0, MakeDate(2019, 7, 14, 10, 12, 0))},
       // The completion looks at character 17 before the blanks go: a leading blank shifts it.
-      {"xmp modified: leading blank", {{"[XMP] ModifyDate", " 2019:07:14 10:12"}},
+      {"xmp modified: leading blank",
+       {{"[XMP] ModifyDate", " 2019:07:14 10:12"}},
        Dates(0, 0, 0, 0)},
-      {"xmp modified: dotted", {{"[XMP] ModifyDate", "14.07.2019 10:12:33"}},
-       Dates(0, 0, 0, kD)},
+      {"xmp modified: dotted", {{"[XMP] ModifyDate", "14.07.2019 10:12:33"}}, Dates(0, 0, 0, kD)},
       {"short and odd texts",
        {{"[EXIF] DateTimeOriginal", "1"},
         {"[EXIF] ModifyDate", "."},
@@ -488,11 +495,12 @@ TEST(ImageDatesTest, TagChains) {
         {"[XMP] ModifyDate", "12.4"}},
        Dates(0, 0, 0, 0)},
       {"zero digits within 19 characters are no date (not now)",
-       {{"[EXIF] DateTimeOriginal", "0000:00:00 00:00:00.123"}}, Dates(0, 0, 0, 0)},
-      {"a time without a date is no date (not the first day of 1601)",
-       {{"[EXIF] DateTimeOriginal", "0000:00:00 10:12:33"}}, Dates(0, 0, 0, 0)},
-      {"impossible date", {{"[EXIF] DateTimeOriginal", "2019:02:30 10:12:33"}},
+       {{"[EXIF] DateTimeOriginal", "0000:00:00 00:00:00.123"}},
        Dates(0, 0, 0, 0)},
+      {"a time without a date is no date (not the first day of 1601)",
+       {{"[EXIF] DateTimeOriginal", "0000:00:00 10:12:33"}},
+       Dates(0, 0, 0, 0)},
+      {"impossible date", {{"[EXIF] DateTimeOriginal", "2019:02:30 10:12:33"}}, Dates(0, 0, 0, 0)},
   };
   for (const ChainCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -513,11 +521,18 @@ TEST(ImageDatesTest, AtMostFifteenQueriesInTheChainOrder) {
     asked.push_back(key);
     return key == "[IPTC] DateCreated" ? std::string("2019:07:14") : std::string();
   });
-  const std::vector<std::string> expected = {
-      "[EXIF] DateTimeOriginal", "[EXIF] CreateDate", "[Composite] DateTimeOriginal",
-      "[Composite] DateTimeCreated", "[PNG] CreationTime", "[EXIF] ModifyDate",
-      "[PNG] ModifyDate", "[XMP] CreateDate", "[XMP] DateCreated", "[IPTC] DateCreated",
-      "[IPTC] TimeCreated", "[XMP] ModifyDate"};
+  const std::vector<std::string> expected = {"[EXIF] DateTimeOriginal",
+                                             "[EXIF] CreateDate",
+                                             "[Composite] DateTimeOriginal",
+                                             "[Composite] DateTimeCreated",
+                                             "[PNG] CreationTime",
+                                             "[EXIF] ModifyDate",
+                                             "[PNG] ModifyDate",
+                                             "[XMP] CreateDate",
+                                             "[XMP] DateCreated",
+                                             "[IPTC] DateCreated",
+                                             "[IPTC] TimeCreated",
+                                             "[XMP] ModifyDate"};
   EXPECT_EQ(asked, expected);
 
   asked.clear();
