@@ -89,6 +89,7 @@ constexpr Entry kTexts[] = {
     {"MEN00141", "&Protokoll bei Korrektur schreiben"},
     {"MEN00142", "Protokoll&ordner öffnen"},
     {"MEN00143", "&Letztes Protokoll öffnen"},
+    {"MEN00144", "Korrektur nach Protokoll &rückgängig machen…"},
     {"MEN00006", "&Hilfe"},
     {"MEN00007", "&Hilfe öffnen"},
     {"MEN00008", "&Website öffnen"},
@@ -266,6 +267,10 @@ constexpr Entry kTexts[] = {
      "Soll das Rückgängigmachen abgebrochen werden? Die bis jetzt zurückgesetzten Dateien bleiben "
      "so."},
     // Messages about the log, followed by ": " and its path.
+    // Asked after the rows of an undo's trial run are shown.
+    {"TXT00434",
+     "Die Liste zeigt, was das Rückgängigmachen ändern würde. Sollen diese Dateien jetzt "
+     "zurückgesetzt werden?"},
     {"TXT00430", "Die Datei ist kein Korrekturprotokoll von Kalvento, es wurde nichts geändert"},
     // Followed by " " and the line number.
     {"TXT00431", "Das Protokoll ist beschädigt, es wurde nichts geändert; fehlerhafte Zeile"},

@@ -191,6 +191,8 @@ void MainWindow::BuildMenus() {
       ->setObjectName(QStringLiteral("LogFolderAction"));
   extras->addAction(T("MEN00143"), this, &MainWindow::LastLogCommand)
       ->setObjectName(QStringLiteral("LastLogAction"));
+  extras->addAction(T("MEN00144"), this, &MainWindow::UndoCommand)
+      ->setObjectName(QStringLiteral("UndoAction"));
 
   QMenu* help = menuBar()->addMenu(T("MEN00006"));
   help->setObjectName(QStringLiteral("HelpMenu"));

@@ -66,6 +66,8 @@ struct DialogHooks {
   std::function<std::optional<std::pair<QString, int>>(const QString& proposal, int type)>
       export_file;
   std::function<QString(const QString& title, const QString& prompt)> text_input;
+  // The log to undo, chosen in the log folder; empty for Cancel.
+  std::function<QString(const QString& log_folder)> undo_log;
 };
 
 class MainWindow : public QMainWindow {
@@ -98,6 +100,8 @@ class MainWindow : public QMainWindow {
   bool RunActive() const { return run_thread_ != nullptr; }
   // Help menu: asks the update server; with an update unpacked the window closes.
   void UpdateCommand();
+  // Extras menu: undoes a correction from its log after showing what it would do.
+  void UndoCommand();
   // The updater shutdown starts; empty when no update is pending.
   const std::string& PendingUpdater() const { return updater_path_; }
   const ResultList& Results() const { return list_; }

@@ -110,6 +110,27 @@ class WindowTest : public QObject {
     return root + QLatin1Char('/');
   }
 
+  // Analyses `tree` and corrects every Modified date to 03.12.2017 09:10:55, with a log.
+  void CorrectWithFixedModifiedDate(const QString& tree) {
+    StoredSettings settings = DefaultSettings(context_->folders.documents);
+    settings.correction.created.correct = false;
+    SourceList fixed_only = DefaultSourceList();
+    for (SourceEntry& entry : fixed_only) {
+      entry.enabled = entry.index == SourceIndexOf(Target::kModified, "FIXEDDATE");
+    }
+    settings.correction.modified.sources = fixed_only;
+    settings.correction.modified.fixed = DecodeFixedDate("03.12.2017,09:10:55");
+    settings.create_log = true;
+    window_->LoadIntoControls(settings);
+    QVERIFY(window_->SelectFolder(tree.toStdString()));
+    window_->StartAnalysis();
+    QVERIFY(WaitForRun());
+    QVERIFY(Find<QPushButton>("CorrectButton")->isEnabled());
+    QTest::mouseClick(Find<QPushButton>("CorrectButton"), Qt::LeftButton);
+    QVERIFY(WaitForRun());
+    QVERIFY(!Find<QPushButton>("CorrectButton")->isEnabled());
+  }
+
  private slots:
   void initTestCase() {
     QVERIFY(home_.isValid());
@@ -292,23 +313,7 @@ class WindowTest : public QObject {
 
   void CorrectionWritesTheFixedDateAndLogs() {
     const QString tree = MakeTree(QStringLiteral("correct"), 3);
-    StoredSettings settings = DefaultSettings(context_->folders.documents);
-    settings.correction.created.correct = false;
-    SourceList fixed_only = DefaultSourceList();
-    for (SourceEntry& entry : fixed_only) {
-      entry.enabled = entry.index == SourceIndexOf(Target::kModified, "FIXEDDATE");
-    }
-    settings.correction.modified.sources = fixed_only;
-    settings.correction.modified.fixed = DecodeFixedDate("03.12.2017,09:10:55");
-    settings.create_log = true;
-    window_->LoadIntoControls(settings);
-    QVERIFY(window_->SelectFolder(tree.toStdString()));
-    window_->StartAnalysis();
-    QVERIFY(WaitForRun());
-    QVERIFY(Find<QPushButton>("CorrectButton")->isEnabled());
-    QTest::mouseClick(Find<QPushButton>("CorrectButton"), Qt::LeftButton);
-    QVERIFY(WaitForRun());
-    QVERIFY(!Find<QPushButton>("CorrectButton")->isEnabled());
+    CorrectWithFixedModifiedDate(tree);
     const QDateTime expected(QDate(2017, 12, 3), QTime(9, 10, 55));
     QCOMPARE(QFileInfo(tree + QStringLiteral("file1.txt")).lastModified(), expected);
     QCOMPARE(QFileInfo(tree + QStringLiteral("sub/file0.txt")).lastModified(), expected);
@@ -316,6 +321,39 @@ class WindowTest : public QObject {
     const std::string last_log = window_->SettingsFromControls().last_log;
     QVERIFY(!last_log.empty());
     QVERIFY(QFileInfo(QString::fromStdString(context_->folders.log + last_log)).size() > 0);
+  }
+
+  void UndoShowsItsRowsAsksAndPutsTheDatesBack() {
+    const QString tree = MakeTree(QStringLiteral("undo"), 2);
+    const QString file = tree + QStringLiteral("file1.txt");
+    const qint64 before = QFileInfo(file).lastModified().toSecsSinceEpoch();
+    CorrectWithFixedModifiedDate(tree);
+    const QString log =
+        QString::fromStdString(context_->folders.log + window_->SettingsFromControls().last_log);
+    QVERIFY(QFileInfo(file).lastModified().toSecsSinceEpoch() != before);
+
+    DialogHooks hooks;
+    hooks.question = [this](const QString& title, const QString& text) {
+      questions_ << title + QLatin1Char('|') + text;
+      return true;
+    };
+    hooks.message = [this](const QString& title, const QString& text) {
+      messages_ << title + QLatin1Char('|') + text;
+    };
+    QString offered_folder;
+    hooks.undo_log = [&](const QString& folder) {
+      offered_folder = folder;
+      return log;
+    };
+    window_->SetDialogHooks(hooks);
+    window_->UndoCommand();
+    QVERIFY(WaitForRun());  // the trial run: its rows, nothing changed yet
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFileInfo(file).lastModified().toSecsSinceEpoch() == before && !window_->RunActive(),
+        60000);
+    QCOMPARE(offered_folder, QString::fromStdString(context_->folders.log));
+    QVERIFY(questions_.join(QLatin1Char('\n')).contains(QString::fromStdString(Text("TXT00434"))));
+    QVERIFY(window_->Model()->rowCount() > 3);
   }
 
   void EscapeAsksAndStops_data() {

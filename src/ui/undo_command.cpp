@@ -1,0 +1,50 @@
+// Undo a correction from its log: pick the log, see in the list what would happen, confirm, run.
+#include <QFileDialog>
+
+#include "engine/undo.h"
+#include "texts/text_table.h"
+#include "ui/main_window.h"
+#include "ui/window_run_view.h"
+
+namespace kalvento::ui {
+namespace {
+
+QString T(const char* key) { return QString::fromStdString(Text(key)); }
+
+}  // namespace
+
+void MainWindow::UndoCommand() {
+  if (RunActive()) return;
+  const QString log_folder = QString::fromStdString(context_.folders.log);
+  const QString chosen =
+      hooks_.undo_log
+          ? hooks_.undo_log(log_folder)
+          : QFileDialog::getOpenFileName(this, T("MEN00144"), log_folder, QStringLiteral("*.txt"));
+  if (chosen.isEmpty()) return;
+  auto request = std::make_shared<UndoRequest>();
+  request->log_path = chosen.toStdString();
+  request->dry_run = true;
+  request->folders = context_.folders;
+  auto outcome = std::make_shared<UndoOutcome>();
+  // First the rows of what would happen; the undo itself only after the user has seen them.
+  StartRun([this, request, outcome] { *outcome = RunUndo(*request, list_, *run_view_); },
+           [this, request, outcome] {
+             if (outcome->problem != LogProblem::kNone || outcome->stopped) return;
+             if (outcome->files_restored == 0 && outcome->files_failed == 0) return;
+             // Queued: the run that just ended must be gone before the next one starts.
+             QMetaObject::invokeMethod(
+                 this,
+                 [this, request] {
+                   if (RunActive() || !AskQuestion(T("TXT00013"), T("TXT00434"), true)) return;
+                   request->dry_run = false;
+                   auto done = std::make_shared<UndoOutcome>();
+                   StartRun([this, request, done] { *done = RunUndo(*request, list_, *run_view_); },
+                            [this, done] {
+                              if (!done->log_path.empty()) stored_.last_log = done->log_path;
+                            });
+                 },
+                 Qt::QueuedConnection);
+           });
+}
+
+}  // namespace kalvento::ui
