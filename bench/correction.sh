@@ -6,35 +6,7 @@
 #   make build && bash bench/correction.sh        (KALVENTO_CLI=... for another binary)
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-cli=${KALVENTO_CLI:-$root/build/release/bin/kalvento-cli}
-folders=${BENCH_FOLDERS:-1000}
-files_per_folder=${BENCH_FILES_PER_FOLDER:-100}
-rounds=${BENCH_ROUNDS:-3}
-
-if [[ ! -x $cli ]]; then
-  echo "no $cli: run 'make build' first" >&2
-  exit 1
-fi
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/kalvento-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-tree=$work/tree
-# Settings, logs and temporary files of the runs stay in the bench folder.
-export HOME=$work XDG_CONFIG_HOME=$work/config TMPDIR=$work TZ=Europe/Berlin
-
-echo "creating $((folders * files_per_folder)) files in $folders folders under $tree"
-for ((f = 0; f < folders; f++)); do
-  dir=$tree/album_$f
-  mkdir -p "$dir"
-  for ((i = 0; i < files_per_folder; i++)); do : >"$dir/IMG_$i.jpg"; done
-done
-sample=$tree/album_0/IMG_0.jpg
-
-now_ns() { date +%s%N; }
-
-# Seconds as a decimal text from a nanosecond count.
-seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
+source "$(dirname "$0")/photo_tree.sh"
 
 run_cli() {  # $1: day of February 2020
   "$cli" correct "$tree/" --settings "$work/settings.ini" --no-created \
