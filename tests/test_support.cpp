@@ -1,7 +1,9 @@
 #include "test_support.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -75,4 +77,28 @@ std::vector<std::string> EntryNames(const std::string& folder) {
   std::sort(names.begin(), names.end());
   return names;
 }
+std::string MakeDeepFolders(const std::string& root, int levels, const std::string& file_name,
+                            int* bottom_fd) {
+  const std::string level(200, 'd');
+  std::string deep = root;
+  int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int i = 0; i < levels && fd >= 0; ++i) {
+    const int child = mkdirat(fd, level.c_str(), 0755) == 0
+                          ? openat(fd, level.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                          : -1;
+    close(fd);
+    fd = child;
+    deep += level + "/";
+  }
+  if (fd < 0) return {};
+  const int file = openat(fd, file_name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (file >= 0) close(file);
+  if (file < 0 || bottom_fd == nullptr) {
+    close(fd);
+    return file < 0 ? std::string() : deep;
+  }
+  *bottom_fd = fd;
+  return deep;
+}
+
 }  // namespace kalvento::test

@@ -24,6 +24,13 @@ class TempFolder {
   std::string path_;
 };
 
+// A chain of `levels` folders with 200-character names below `root` (ending with "/") and an empty
+// file `file_name` at its bottom, made through descriptors, so it may be deeper than any path the
+// kernel takes. The bottom folder's path ending with "/"; empty when a step failed. With
+// `bottom_fd`, the bottom folder stays open there for the caller to close.
+std::string MakeDeepFolders(const std::string& root, int levels, const std::string& file_name,
+                            int* bottom_fd = nullptr);
+
 // Sets the modification time (and access time) of a path, seconds since 1970 UTC.
 void SetModifiedUnix(const std::string& path, long long unix_seconds);
 

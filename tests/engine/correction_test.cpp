@@ -907,21 +907,9 @@ TEST_F(CorrectionTest, AFolderThatCannotBeReadIsNamedAndTheRunGoesOn) {
 // A folder deeper than any path the kernel takes is read and corrected through descriptors.
 TEST_F(CorrectionTest, FoldersBelowThePathLimitAreReadAndCorrected) {
   const std::string root = temp_.MakeFolder("deep");
-  const std::string level(200, 'd');
-  int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+  int fd = -1;
+  const std::string deep = test::MakeDeepFolders(root, 25, "deep.jpg", &fd);
   ASSERT_GE(fd, 0);
-  std::string deep = root;
-  for (int i = 0; i < 25; ++i) {
-    ASSERT_EQ(mkdirat(fd, level.c_str(), 0755), 0);
-    const int child = openat(fd, level.c_str(), O_RDONLY | O_DIRECTORY);
-    close(fd);
-    fd = child;
-    ASSERT_GE(fd, 0);
-    deep += level + "/";
-  }
-  const int file = openat(fd, "deep.jpg", O_WRONLY | O_CREAT, 0644);
-  ASSERT_GE(file, 0);
-  close(file);
   ASSERT_GT(deep.size(), static_cast<size_t>(PATH_MAX));
 
   AnalysisRequest analysis = FixedModifiedAnalysis(root);

@@ -120,21 +120,7 @@ TEST(FolderWalker, OpensFoldersBelowAnyPathLength) {
   test::TempFolder temp;
   const std::string root = temp.MakeFolder("root");
   const std::string level(200, 'd');
-  std::string deep = root;
-  int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY);
-  ASSERT_GE(fd, 0);
-  for (int i = 0; i < 80; ++i) {
-    ASSERT_EQ(mkdirat(fd, level.c_str(), 0755), 0);
-    const int child = openat(fd, level.c_str(), O_RDONLY | O_DIRECTORY);
-    close(fd);
-    fd = child;
-    ASSERT_GE(fd, 0);
-    deep += level + "/";
-  }
-  const int file = openat(fd, "deep.txt", O_WRONLY | O_CREAT, 0644);
-  ASSERT_GE(file, 0);
-  close(file);
-  close(fd);
+  const std::string deep = test::MakeDeepFolders(root, 80, "deep.txt");
   ASSERT_GT(deep.size(), 4096u);
 
   FolderWalker walker;
