@@ -34,15 +34,13 @@
 #include "texts/program_config.h"
 #include "texts/text_table.h"
 #include "ui/clamp_spin_box.h"
+#include "ui/qt_text.h"
 #include "ui/result_model.h"
 #include "ui/source_list.h"
 #include "ui/window_run_view.h"
 
 namespace kalvento::ui {
 namespace {
-
-QString T(std::string_view key) { return QString::fromStdString(Text(key)); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // Everything below the tab panel moves down by this much: Qt's tab bar with icons is taller than
 // the one the layout was drawn for, and the pages need their full height.

@@ -7,11 +7,10 @@
 #include <QLocale>
 
 #include "texts/text_table.h"
+#include "ui/qt_text.h"
 
 namespace kalvento::ui {
 namespace {
-
-QString T(std::string_view key) { return QString::fromStdString(Text(key)); }
 
 QString Permissions(QFileDevice::Permissions p) {
   const auto bit = [&](QFileDevice::Permission flag, char c) {

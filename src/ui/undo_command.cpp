@@ -4,15 +4,10 @@
 #include "engine/undo.h"
 #include "texts/text_table.h"
 #include "ui/main_window.h"
+#include "ui/qt_text.h"
 #include "ui/window_run_view.h"
 
 namespace kalvento::ui {
-namespace {
-
-QString T(const char* key) { return QString::fromStdString(Text(key)); }
-
-}  // namespace
-
 void MainWindow::UndoCommand() {
   if (RunActive()) return;
   const QString log_folder = QString::fromStdString(context_.folders.log);

@@ -6,12 +6,11 @@
 #include <memory>
 
 #include "ui/main_window.h"
+#include "ui/qt_text.h"
 #include "update/update_check.h"
 
 namespace kalvento::ui {
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 class WindowUpdateUser : public update::UpdateUser {
  public:

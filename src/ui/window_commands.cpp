@@ -27,13 +27,11 @@
 #include "texts/text_table.h"
 #include "ui/main_window.h"
 #include "ui/properties_dialog.h"
+#include "ui/qt_text.h"
 #include "ui/window_run_view.h"
 
 namespace kalvento::ui {
 namespace {
-
-QString T(std::string_view key) { return QString::fromStdString(Text(key)); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // A run needs a fixed date even where the file has none yet: the pickers always show one.
 void FillFixedDates(CorrectionSettings& settings, const std::array<TargetControls, 2>& controls) {

@@ -6,12 +6,9 @@
 
 #include "texts/text_table.h"
 #include "ui/main_window.h"
+#include "ui/qt_text.h"
 
 namespace kalvento::ui {
-namespace {
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-}  // namespace
-
 template <typename F>
 void WindowRunView::Post(F&& work) {
   if (QThread::currentThread() == window_.thread()) {
