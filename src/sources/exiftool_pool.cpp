@@ -168,9 +168,12 @@ void ExifToolPool::TakeLine(Session& session, const std::string& line) {
 }
 
 // The process died or stayed silent: it is ended, the file it was answering keeps what was read
-// (or, when a signal ended the process, is asked once more) and the files behind it go again.
+// (or, when a signal may have ended the process, is asked once more) and the files behind it go
+// again. A process not yet reaped when its output closed counts as ended by a signal: on a busy
+// machine a killed one can take longer than the grace to be reaped, and its file must not be lost.
 void ExifToolPool::Failed(Session& session, bool silent) {
-  const bool killed = !silent && session.process->Wait(kReapGrace) >= kFirstSignalStatus;
+  const int status = silent ? 0 : session.process->Wait(kReapGrace);
+  const bool killed = !silent && (status < 0 || status >= kFirstSignalStatus);
   session.process.reset();
   if (session.in_flight.empty()) return;  // it had nothing to answer: replaced when needed
   ++session.failed_in_a_row;
