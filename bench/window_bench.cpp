@@ -1,7 +1,6 @@
 // The window's side of bench/window.sh: an analysis started from the window (offscreen) over the
 // given folder, with the current dates as the only sources. Prints the run's seconds and the
 // longest gap between two ticks of a 1 ms timer on the GUI thread (the window's longest stall).
-#include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -11,7 +10,6 @@
 #include "engine/source_codes.h"
 #include "engine/startup.h"
 #include "ui/main_window.h"
-#include "ui/result_model.h"
 
 using namespace kalvento;
 
@@ -69,16 +67,6 @@ int main(int argc, char** argv) {
     window.StartAnalysis();
     if (qEnvironmentVariableIsSet("KALVENTO_BENCH_DETAIL")) {
       std::fprintf(stderr, "start call: %lld ms\n", static_cast<long long>(start_call.elapsed()));
-    }
-  });
-  QElapsedTimer reset_time;
-  QObject::connect(window.Model(), &QAbstractItemModel::modelAboutToBeReset,
-                   [&] { reset_time.start(); });
-  QObject::connect(window.Model(), &QAbstractItemModel::modelReset, [&] {
-    if (qEnvironmentVariableIsSet("KALVENTO_BENCH_DETAIL")) {
-      std::fprintf(stderr, "reset: %lld ms (gap so far %lld)\n",
-                   static_cast<long long>(reset_time.elapsed()),
-                   static_cast<long long>(longest_gap));
     }
   });
   app.exec();

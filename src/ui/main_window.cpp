@@ -35,7 +35,7 @@
 #include "texts/text_table.h"
 #include "ui/clamp_spin_box.h"
 #include "ui/qt_text.h"
-#include "ui/result_model.h"
+#include "ui/result_grid.h"
 #include "ui/source_list.h"
 #include "ui/window_run_view.h"
 
@@ -219,7 +219,16 @@ void MainWindow::BuildMenus() {
 
   result_menu_ = new QMenu(this);
   result_menu_->setObjectName(QStringLiteral("ResultListMenu"));
-  result_menu_->addAction(T("MEN00140"), this, &MainWindow::ExportCommand);
+  const auto menu_entry = [this](const char* key, void (MainWindow::*command)(), const char* name) {
+    result_menu_->addAction(T(key), this, command)->setObjectName(QString::fromLatin1(name));
+  };
+  menu_entry("MEN00095", &MainWindow::RemoveLine, "RemoveLineAction");
+  result_menu_->addSeparator();
+  menu_entry("MEN00096", &MainWindow::OpenLineFolder, "OpenFolderAction");
+  menu_entry("MEN00097", &MainWindow::OpenLineFile, "OpenFileAction");
+  menu_entry("MEN00098", &MainWindow::ShowLineProperties, "LinePropertiesAction");
+  result_menu_->addSeparator();
+  menu_entry("MEN00140", &MainWindow::ExportCommand, "ListExportAction");
 
   for (int which = 0; which < 3; ++which) snippet_menus_[which] = SnippetMenu(which);
 }
@@ -436,47 +445,25 @@ void MainWindow::BuildBottom(QWidget* client) {
   auto* search_label = Label(client, T("GAD00220"), 170, 373 + y, 80, 18, "SearchLabel");
   search_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   search_field_ = Place(new QLineEdit(client), 255, 369 + y, 247, 23, "SearchField");
+  connect(search_field_, &QLineEdit::returnPressed, this, &MainWindow::SearchOn);
   QFont search_font = Bold(font());
-  // The list's search is not built yet: its controls are shown but cannot be used.
   auto* first = Place(new QPushButton(QStringLiteral("|►"), client), 505, 369 + y, 30, 23,
                       "SearchFirstButton");
   first->setToolTip(T("GAD00222"));
   first->setFont(search_font);
+  connect(first, &QPushButton::clicked, this, &MainWindow::SearchFromTop);
   auto* next = Place(new QPushButton(QStringLiteral("►►"), client), 538, 369 + y, 30, 23,
                      "SearchNextButton");
   next->setToolTip(T("GAD00223"));
   next->setFont(search_font);
-  for (QWidget* unfinished : std::initializer_list<QWidget*>{search_field_, first, next}) {
-    unfinished->setEnabled(false);
-  }
+  connect(next, &QPushButton::clicked, this, &MainWindow::SearchOn);
 
   list_border_ = new QWidget(client);
   list_border_->setObjectName(QStringLiteral("ListBorder"));
-  // One column as wide as the list's widest row (the columns' widths in characters), so that the
-  // view scrolls sideways without measuring every row.
-  result_view_ = new QTreeView(list_border_);
-  result_view_->setObjectName(QStringLiteral("ResultList"));
-  result_view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  result_view_->setUniformRowHeights(true);
-  result_view_->setRootIsDecorated(false);
-  result_view_->setHeaderHidden(true);
-  result_view_->header()->setStretchLastSection(false);
-  result_view_->setTextElideMode(Qt::ElideNone);
-  result_view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  result_view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  result_view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  result_view_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(result_view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    result_menu_->popup(result_view_->viewport()->mapToGlobal(at));
-  });
-  model_ = new ResultModel(list_, this);
-  result_view_->setModel(model_);
-  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-    const int characters = model_->WidestRowCharacters();
-    const int width =
-        result_view_->fontMetrics().horizontalAdvance(QLatin1Char('X')) * characters + 8;
-    result_view_->header()->resizeSection(0, std::max(width, result_view_->viewport()->width()));
-  });
+  result_grid_ = new ResultGrid(list_, list_border_);
+  connect(result_grid_, &ResultGrid::LineCounterChanged, this, &MainWindow::SetLineCounterText);
+  connect(result_grid_, &ResultGrid::MenuRequested, this,
+          [this](const QPoint& at) { result_menu_->popup(at); });
 }
 
 void MainWindow::LayoutList() {
@@ -484,7 +471,7 @@ void MainWindow::LayoutList() {
   const int width = std::max(0, client_->width() - 15);
   const int height = std::max(40, client_->height() - top - 4);
   list_border_->setGeometry(7, top, width, height);
-  result_view_->setGeometry(0, 0, width, height);
+  result_grid_->setGeometry(0, 0, width, height);
 }
 
 void MainWindow::OpenSnippetMenu(int target, int which) {
@@ -787,6 +774,7 @@ void MainWindow::SetStopHint(const QString& text, bool visible) {
   stop_hint_->setText(text);
   stop_hint_->setVisible(visible);
 }
+void MainWindow::ResetListView() { result_grid_->ResetSelection(); }
 void MainWindow::SetCorrectEnabled(bool enabled) { correct_button_->setEnabled(enabled); }
 void MainWindow::SelectDepth(int depth_limit) {
   depth_combo_->setCurrentIndex(std::clamp(depth_limit, 0, kMaxDepthLimit));
@@ -805,7 +793,7 @@ void MainWindow::StartRun(std::function<void()> work, std::function<void()> done
                           bool writes_list) {
   if (run_thread_ != nullptr) return;  // one run at a time
   // A run that writes the list takes it from the view; an export only reads it, as the view does.
-  if (writes_list) model_->Hold();
+  if (writes_list) result_grid_->Hold();
   list_held_ = writes_list;
   run_done_ = std::move(done);
   run_view_ = std::make_unique<WindowRunView>(*this);
@@ -820,7 +808,7 @@ void MainWindow::OnRunThreadFinished() {
   run_thread_->wait();
   delete run_thread_;
   run_thread_ = nullptr;
-  if (list_held_) model_->Release();
+  if (list_held_) result_grid_->Release();
   list_held_ = false;
   // Whatever the run left behind, the buttons are back.
   SetWaitCursor(false);

@@ -31,7 +31,7 @@ class QTreeView;
 namespace kalvento::ui {
 
 class ClampSpinBox;
-class ResultModel;
+class ResultGrid;
 class SourceListWidget;
 class WindowRunView;
 
@@ -68,6 +68,8 @@ struct DialogHooks {
   std::function<QString(const QString& title, const QString& prompt)> text_input;
   // The log to undo, chosen in the log folder; empty for Cancel.
   std::function<QString(const QString& log_folder)> undo_log;
+  // A file, folder or address handed to the desktop to open.
+  std::function<void(const QString& target)> open;
 };
 
 class MainWindow : public QMainWindow {
@@ -105,7 +107,7 @@ class MainWindow : public QMainWindow {
   // The updater shutdown starts; empty when no update is pending.
   const std::string& PendingUpdater() const { return updater_path_; }
   const ResultList& Results() const { return list_; }
-  ResultModel* Model() const { return model_; }
+  ResultGrid* Grid() const { return result_grid_; }
   void SetDialogHooks(DialogHooks hooks) { hooks_ = std::move(hooks); }
 
   // Dialog helpers that honour the hooks; used by the run view too.
@@ -123,6 +125,8 @@ class MainWindow : public QMainWindow {
   void SelectDepth(int depth_limit);
   void OpenDocument(const QString& path);
   void SetWaitCursor(bool on);
+  // A new analysis: no line selected, the list at its start.
+  void ResetListView();
 
  signals:
   // A run has handed the list back (tests wait for it).
@@ -155,8 +159,15 @@ class MainWindow : public QMainWindow {
   void AboutCommand();
   void OpenUrl(const QString& url);
   void ShowFileProperties(const QString& path);
+  // The result list's pop-up commands and search.
+  void OpenLineFolder();
+  void OpenLineFile();
+  void ShowLineProperties();
+  void RemoveLine();
+  void SearchFromTop();
+  void SearchOn();
   void LayoutList();
-  // Runs `work` on a worker thread with the list held from the model; `done` follows on the GUI
+  // Runs `work` on a worker thread with the list held from the grid; `done` follows on the GUI
   // thread.
   void StartRun(std::function<void()> work, std::function<void()> done, bool writes_list = true);
   void OnRunThreadFinished();
@@ -187,8 +198,7 @@ class MainWindow : public QMainWindow {
   QLineEdit* search_field_ = nullptr;
   QWidget* client_ = nullptr;
   QWidget* list_border_ = nullptr;
-  QTreeView* result_view_ = nullptr;
-  ResultModel* model_ = nullptr;
+  ResultGrid* result_grid_ = nullptr;
   QAction* log_action_ = nullptr;
   QMenu* result_menu_ = nullptr;
   std::array<QMenu*, 3> snippet_menus_{};

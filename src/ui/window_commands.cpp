@@ -165,6 +165,10 @@ void MainWindow::PathCommand() {
 // ---- the shell ------------------------------------------------------------------------------
 
 void MainWindow::OpenUrl(const QString& url) {
+  if (hooks_.open) {
+    hooks_.open(url);
+    return;
+  }
   const QUrl target = url.contains(QStringLiteral("://")) ? QUrl(url) : QUrl::fromLocalFile(url);
   if (!QDesktopServices::openUrl(target)) {
     ShowInfo(T("TXT00013"), T("TXT00801") + QStringLiteral("\n") + url, QMessageBox::Warning);

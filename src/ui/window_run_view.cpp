@@ -96,6 +96,10 @@ void WindowRunView::SetCorrectButtonEnabled(bool enabled) {
   Post([w = &window_, enabled] { w->SetCorrectEnabled(enabled); });
 }
 
+void WindowRunView::ResetListView() {
+  Post([w = &window_] { w->ResetListView(); });
+}
+
 void WindowRunView::SelectDepth(int depth_limit) {
   Post([w = &window_, depth_limit] { w->SelectDepth(depth_limit); });
 }

@@ -31,8 +31,9 @@ class WindowRunView : public RunView {
   void SetStopHint(const std::string& text, bool visible) override;
   void SetCorrectButtonEnabled(bool enabled) override;
   void SelectDepth(int depth_limit) override;
-  // The model is held for the whole run and released when the run hands the list back.
-  void ResetListView() override {}
+  // The grid is held for the whole run and shows the list when the run hands it back; only the
+  // selection is reset at the start.
+  void ResetListView() override;
   void SetListRedraw(bool) override {}
   void SetListLineCount(int64_t) override {}
   void SetHorizontalExtent(int64_t) override {}

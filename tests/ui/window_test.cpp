@@ -35,7 +35,7 @@
 #include "ui/crash_report.h"
 #include "ui/main_window.h"
 #include "ui/properties_dialog.h"
-#include "ui/result_model.h"
+#include "ui/result_grid.h"
 #include "ui/single_instance.h"
 #include "ui/source_list.h"
 #include "ui/window_start.h"
@@ -297,14 +297,14 @@ class WindowTest : public QObject {
     QTest::mouseClick(Find<QPushButton>("AnalyseButton"), Qt::LeftButton);
     QVERIFY(window_->RunActive());
     // While the run writes the list, the view shows nothing of it.
-    QCOMPARE(window_->Model()->rowCount(), 0);
+    QVERIFY(window_->Grid()->Held());
     QVERIFY(WaitForRun());
     QVERIFY(messages_.isEmpty());
     QCOMPARE(window_->Results().file_count, 6);
-    QCOMPARE(window_->Model()->rowCount(), static_cast<int>(window_->Results().lines.size()));
-    QVERIFY(window_->Model()->rowCount() > 8);
-    QVERIFY(window_->Model()->RowText(3).contains(QStringLiteral("file1.txt")) ||
-            window_->Model()->RowText(4).contains(QStringLiteral("file")));
+    QVERIFY(!window_->Grid()->Held());
+    QCOMPARE(window_->Grid()->LineCount(), static_cast<int>(window_->Results().lines.size()));
+    QVERIFY(window_->Grid()->LineCount() > 8);
+    QVERIFY(window_->Results().lines[3].text.starts_with("file1.txt\t"));
     QVERIFY(Find<QPushButton>("CorrectButton")->isEnabled());
     QVERIFY(Find<QPushButton>("AnalyseButton")->isVisible());
     QVERIFY(Find<QProgressBar>("MarqueeBar")->isHidden());
@@ -353,7 +353,7 @@ class WindowTest : public QObject {
         60000);
     QCOMPARE(offered_folder, QString::fromStdString(context_->folders.log));
     QVERIFY(questions_.join(QLatin1Char('\n')).contains(QString::fromStdString(Text("TXT00434"))));
-    QVERIFY(window_->Model()->rowCount() > 3);
+    QVERIFY(window_->Grid()->LineCount() > 3);
   }
 
   void EscapeAsksAndStops_data() {
@@ -543,10 +543,10 @@ class WindowTest : public QObject {
       messages_ << title + QLatin1Char('|') + text;
     };
     window_->SetDialogHooks(hooks);
-    const int rows = window_->Model()->rowCount();
+    const int rows = window_->Grid()->LineCount();
     window_->ExportCommand();
     // An export only reads the list: the view keeps showing it.
-    QCOMPARE(window_->Model()->rowCount(), rows);
+    QCOMPARE(window_->Grid()->LineCount(), rows);
     QVERIFY(WaitForRun());
     QVERIFY2(QFile::exists(out.filePath(written)), qPrintable(messages_.join('\n')));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 1);

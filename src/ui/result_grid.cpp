@@ -1,0 +1,447 @@
+#include "ui/result_grid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <limits>
+
+#include "platform/paths.h"
+#include "ui/qt_text.h"
+#include "util/strings.h"
+
+namespace kalvento::ui {
+namespace {
+
+// Right of the last column, so that its text is not cut at the edge.
+constexpr int kExtentMargin = 20;
+// The click's x in list pixels lies this far right of the mouse (the list's own inset).
+constexpr int kClickInset = 3;
+// A search hit's cell is selected this far right of the column's start.
+constexpr int kHitInset = 10;
+
+int ClampToInt(size_t count) {
+  return count > static_cast<size_t>(std::numeric_limits<int>::max())
+             ? std::numeric_limits<int>::max()
+             : static_cast<int>(count);
+}
+
+char AsciiLowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+int TabsIn(std::string_view text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\t'));
+}
+
+}  // namespace
+
+LineSearch::LineSearch(const QString& text) : text_(text.trimmed()) {
+  const QByteArray utf8 = text_.toUtf8();
+  const std::string_view bytes(utf8.constData(), static_cast<size_t>(utf8.size()));
+  if (IsAscii(bytes)) ascii_lower_ = AsciiLower(bytes);
+}
+
+int LineSearch::TabsBeforeHit(std::string_view line) const {
+  if (!ascii_lower_.empty()) {
+    const auto hit = std::search(line.begin(), line.end(), ascii_lower_.begin(), ascii_lower_.end(),
+                                 [](char a, char b) { return AsciiLowerChar(a) == b; });
+    if (hit == line.end()) return -1;
+    return TabsIn(line.substr(0, static_cast<size_t>(hit - line.begin())));
+  }
+  // Only lines that could hold the text's bytes in some case are decoded.
+  const QString decoded = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+  const qsizetype hit = decoded.indexOf(text_, 0, Qt::CaseInsensitive);
+  if (hit < 0) return -1;
+  return static_cast<int>(decoded.left(hit).count(QLatin1Char('\t')));
+}
+
+ResultGrid::ResultGrid(ResultList& list, QWidget* parent)
+    : QAbstractScrollArea(parent), list_(list) {
+  setObjectName(QStringLiteral("ResultList"));
+  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  setFrameShape(QFrame::NoFrame);
+  setFocusPolicy(Qt::StrongFocus);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  viewport()->setAutoFillBackground(false);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  MeasureFont();
+  UpdateColumns();
+  UpdateScrollBars();
+}
+
+void ResultGrid::MeasureFont() {
+  const QFontMetrics metrics(font());
+  const int ten = metrics.horizontalAdvance(QStringLiteral("XXXXXXXXXX"));
+  char_width_ = ten > 10 ? ten / 10 : 7;
+  line_height_ = metrics.height() + 2;
+  ascent_ = metrics.ascent();
+}
+
+void ResultGrid::UpdateColumns() {
+  starts_[1] = 0;
+  for (int column = 1; column <= kColumnCount; ++column) {
+    int width = (list_.widths[static_cast<size_t>(column)] + 2) * char_width_;
+    if (column == 1) width += 2 * char_width_;
+    starts_[static_cast<size_t>(column) + 1] = starts_[static_cast<size_t>(column)] + width;
+  }
+  extent_ = starts_[kColumnCount + 1] - 2 * char_width_ + kExtentMargin;
+}
+
+int ResultGrid::VisibleLines() const { return std::max(1, viewport()->height() / line_height_); }
+
+int ResultGrid::TopLine() const { return verticalScrollBar()->value(); }
+
+void ResultGrid::UpdateScrollBars() {
+  const int visible = VisibleLines();
+  verticalScrollBar()->setRange(0, std::max(0, line_count_ - visible));
+  verticalScrollBar()->setPageStep(visible);
+  verticalScrollBar()->setSingleStep(1);
+  const int width = viewport()->width();
+  horizontalScrollBar()->setRange(0, held_ ? 0 : std::max(0, extent_ - width));
+  horizontalScrollBar()->setPageStep(std::max(width, 1));
+  horizontalScrollBar()->setSingleStep(char_width_);
+}
+
+void ResultGrid::Hold() {
+  held_ = true;
+  viewport()->update();
+}
+
+void ResultGrid::Release() {
+  held_ = false;
+  line_count_ = ClampToInt(list_.lines.size());
+  if (selected_ >= line_count_) selected_ = -1;
+  UpdateColumns();
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+void ResultGrid::ResetSelection() {
+  selected_ = -1;
+  click_x_ = 0;
+  verticalScrollBar()->setValue(0);
+  horizontalScrollBar()->setValue(0);
+  viewport()->update();
+}
+
+ResultGrid::Fields ResultGrid::FieldsOf(size_t line) const {
+  Fields fields;
+  const std::string_view text = list_.lines[line].text;
+  if (platform::IsFolderLine(text)) {
+    // A folder's name may hold a tab; the line is one path.
+    fields.text[0] = text;
+    fields.count = 1;
+    return fields;
+  }
+  size_t start = 0;
+  while (fields.count < kColumnCount) {
+    const size_t tab = text.find('\t', start);
+    fields.text[static_cast<size_t>(fields.count++)] =
+        text.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+    if (tab == std::string_view::npos) break;
+    start = tab + 1;
+  }
+  return fields;
+}
+
+QColor ResultGrid::HighlightColour() const {
+  const QColor text = palette().color(QPalette::Active, QPalette::HighlightedText);
+  const QColor back = palette().color(QPalette::Active, QPalette::Highlight);
+  const auto mix = [](int a, int b) { return (a * 199 + b * 57) / 256; };
+  return QColor(mix(text.red(), back.red()), mix(text.green(), back.green()),
+                mix(text.blue(), back.blue()));
+}
+
+void ResultGrid::PaintLine(QPainter& painter, int line, int top) const {
+  const int x0 = -horizontalScrollBar()->value();
+  const std::string_view whole = list_.lines[static_cast<size_t>(line)].text;
+  const QRgb row = line == 0                       ? kHeaderColour
+                   : platform::IsFolderLine(whole) ? kFolderColour
+                                                   : kRowColour;
+  painter.fillRect(0, top, viewport()->width(), line_height_, QColor(row));
+  const Fields fields = FieldsOf(static_cast<size_t>(line));
+  const uint8_t mark = list_.lines[static_cast<size_t>(line)].mark;
+  const bool grey = mark == 0 && line > 1 && fields.count > 1;
+  const bool selected = line == selected_;
+  for (int column = 1; column <= fields.count; ++column) {
+    const int start = starts_[static_cast<size_t>(column)];
+    const int end = starts_[static_cast<size_t>(column) + 1];
+    if (x0 + start - 6 > viewport()->width()) break;
+    painter.fillRect(x0 + start - 6, top, 2, line_height_,
+                     QColor(column % 2 == 0 ? kEvenBarColour : kOddBarColour));
+    const std::string_view field = fields.text[static_cast<size_t>(column) - 1];
+    QString shown = QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size()));
+    if (column == 1 && IsContentLine(field)) {
+      const char16_t* prefix = line == 0 || fields.count == 1 ? u"≡ " : mark > 0 ? u"■ " : u"□ ";
+      shown.prepend(QString::fromUtf16(prefix));
+    }
+    if (selected) {
+      if (fields.count == 1) {
+        const int width = painter.fontMetrics().horizontalAdvance(shown);
+        painter.fillRect(x0 + start + 2, top, width, line_height_, HighlightColour());
+      } else if (start < click_x_ && click_x_ < end) {
+        painter.fillRect(x0 + start - 4, top, end - start - 2, line_height_, HighlightColour());
+      }
+    }
+    const QRgb colour = grey                      ? kUnmarkedColour
+                        : field.starts_with("<-") ? kWrittenColour
+                        : field.starts_with("!!") ? kFailedColour
+                                                  : 0x000000;
+    painter.setPen(QColor(colour));
+    painter.drawText(x0 + start + 2, top + 1 + ascent_, shown);
+  }
+}
+
+void ResultGrid::paintEvent(QPaintEvent*) {
+  QPainter painter(viewport());
+  painter.fillRect(viewport()->rect(), QColor(kRowColour));
+  if (held_) return;
+  painter.setFont(font());
+  const int top = TopLine();
+  const int last = std::min(line_count_, top + viewport()->height() / line_height_ + 1);
+  for (int line = top; line < last; ++line) {
+    PaintLine(painter, line, (line - top) * line_height_);
+  }
+}
+
+void ResultGrid::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollBars();
+}
+
+void ResultGrid::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    MeasureFont();
+    UpdateColumns();
+    UpdateScrollBars();
+  }
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
+    viewport()->update();
+  }
+}
+
+int ResultGrid::LineAtY(int y) const {
+  if (y < 0) return -1;
+  const int line = TopLine() + y / line_height_;
+  return line < line_count_ ? line : -1;
+}
+
+int ResultGrid::ColumnAt(int click_x) const {
+  for (int column = 1; column <= kColumnCount; ++column) {
+    if (starts_[static_cast<size_t>(column)] < click_x &&
+        click_x < starts_[static_cast<size_t>(column) + 1]) {
+      return column;
+    }
+  }
+  return 0;
+}
+
+void ResultGrid::mousePressEvent(QMouseEvent* event) {
+  if (held_) return;
+  const QPoint at = event->position().toPoint();
+  const int line = LineAtY(at.y());
+  if (line < 0 || (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)) {
+    return;
+  }
+  selected_ = line;
+  click_x_ = at.x() + horizontalScrollBar()->value() + kClickInset;
+  // A right click only selects: it opens the menu for this line and changes no mark.
+  if (event->button() == Qt::LeftButton && 0 < click_x_ && click_x_ < 2 * char_width_) {
+    FlipMark(line);
+  }
+  Changed();
+}
+
+void ResultGrid::contextMenuEvent(QContextMenuEvent* event) {
+  if (held_) return;
+  if (event->reason() == QContextMenuEvent::Mouse) {
+    emit MenuRequested(event->globalPos());
+    return;
+  }
+  const int row = selected_ < 0 ? 0 : selected_ - TopLine();
+  const int x = std::max(0, click_x_ - horizontalScrollBar()->value());
+  emit MenuRequested(viewport()->mapToGlobal(QPoint(x, (row + 1) * line_height_)));
+}
+
+void ResultGrid::FlipMark(int line) {
+  if (line < 0 || line >= line_count_) return;
+  std::vector<ResultLine>& lines = list_.lines;
+  const uint8_t flag = lines[static_cast<size_t>(line)].mark > 0 ? 0 : 1;
+  lines[static_cast<size_t>(line)].mark = flag;
+  if (line == 0) {
+    for (size_t i = 1; i < static_cast<size_t>(line_count_); ++i) lines[i].mark = flag;
+  } else if (platform::IsFolderLine(lines[static_cast<size_t>(line)].text)) {
+    for (size_t i = static_cast<size_t>(line) + 1;
+         i < static_cast<size_t>(line_count_) && IsContentLine(lines[i].text); ++i) {
+      lines[i].mark = flag;
+    }
+  }
+  viewport()->update();
+}
+
+void ResultGrid::EnsureVisible(int line, int click_x) {
+  const int top = TopLine();
+  const int visible = VisibleLines();
+  if (line < top) verticalScrollBar()->setValue(line);
+  if (line >= top + visible) verticalScrollBar()->setValue(line - visible + 1);
+  const int column = ColumnAt(click_x);
+  if (column == 0) return;
+  const int start = starts_[static_cast<size_t>(column)] - 2 * char_width_;
+  const int end = starts_[static_cast<size_t>(column) + 1];
+  QScrollBar* bar = horizontalScrollBar();
+  if (start < bar->value()) bar->setValue(start);
+  if (end > bar->value() + viewport()->width()) {
+    bar->setValue(std::min(start, end - viewport()->width()));
+  }
+}
+
+void ResultGrid::SelectCell(int line, int click_x) {
+  if (line < 0 || line >= line_count_) return;
+  selected_ = line;
+  click_x_ = click_x;
+  EnsureVisible(line, click_x);
+  Changed();
+}
+
+void ResultGrid::MoveSelection(int line) {
+  if (line_count_ == 0) return;
+  SelectCell(std::clamp(line, 0, line_count_ - 1), click_x_);
+}
+
+void ResultGrid::keyPressEvent(QKeyEvent* event) {
+  if (held_ || line_count_ == 0) {
+    QAbstractScrollArea::keyPressEvent(event);
+    return;
+  }
+  const int at = std::max(selected_, 0);
+  const int page = VisibleLines();
+  if (event->matches(QKeySequence::Copy)) {
+    QApplication::clipboard()->setText(CurrentCellText());
+    return;
+  }
+  switch (event->key()) {
+    case Qt::Key_Up:
+      return MoveSelection(selected_ < 0 ? 0 : at - 1);
+    case Qt::Key_Down:
+      return MoveSelection(selected_ < 0 ? 0 : at + 1);
+    case Qt::Key_PageUp:
+      return MoveSelection(at - page);
+    case Qt::Key_PageDown:
+      return MoveSelection(at + page);
+    case Qt::Key_Home:
+      return MoveSelection(0);
+    case Qt::Key_End:
+      return MoveSelection(line_count_ - 1);
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+      const int column =
+          std::clamp(ColumnAt(click_x_) + (event->key() == Qt::Key_Left ? -1 : 1), 1, kColumnCount);
+      return SelectCell(at, starts_[static_cast<size_t>(column)] + 2 * char_width_);
+    }
+    case Qt::Key_Space:
+      if (selected_ >= 0) {
+        FlipMark(selected_);
+        Changed();
+      }
+      return;
+    default:
+      QAbstractScrollArea::keyPressEvent(event);
+  }
+}
+
+QString ResultGrid::CurrentCellText() const {
+  if (held_ || selected_ < 0 || selected_ >= line_count_) return {};
+  const Fields fields = FieldsOf(static_cast<size_t>(selected_));
+  if (fields.count == 1) return Q(list_.lines[static_cast<size_t>(selected_)].text);
+  const int column = ColumnAt(click_x_);
+  if (column == 0 || column > fields.count) return {};
+  const std::string_view field = fields.text[static_cast<size_t>(column) - 1];
+  return QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size()));
+}
+
+QString ResultGrid::LineCounterText() const {
+  const int line = selected_ < 0 ? 0 : selected_ + 1;
+  const int count = selected_ < 0 ? 0 : line_count_;
+  return QStringLiteral("%1 %2 / %3").arg(T("GAD00221")).arg(line).arg(count);
+}
+
+void ResultGrid::Changed() {
+  viewport()->update();
+  emit LineCounterChanged(LineCounterText());
+}
+
+bool ResultGrid::Search(const LineSearch& search, int from) {
+  if (held_ || search.Empty()) return false;
+  for (int line = std::max(from, 0); line < line_count_; ++line) {
+    int tabs = search.TabsBeforeHit(list_.lines[static_cast<size_t>(line)].text);
+    if (tabs < 0) continue;
+    tabs = std::min(tabs, kColumnCount - 1);
+    int characters = 0;  // of the columns left of the hit's
+    for (int column = 1; column <= tabs; ++column) {
+      characters += list_.widths[static_cast<size_t>(column)];
+    }
+    selected_ = line;
+    click_x_ = starts_[static_cast<size_t>(tabs) + 1] + kHitInset;
+    horizontalScrollBar()->setValue(characters * char_width_);
+    EnsureVisible(line, click_x_);
+    Changed();
+    return true;
+  }
+  return false;
+}
+
+bool ResultGrid::SearchFirst(const QString& text) {
+  horizontalScrollBar()->setValue(0);
+  selected_ = -1;
+  click_x_ = 0;
+  Changed();
+  return Search(LineSearch(text), 0);
+}
+
+bool ResultGrid::SearchNext(const QString& text) {
+  return Search(LineSearch(text), selected_ < 0 ? 0 : selected_ + 1);
+}
+
+std::string ResultGrid::FolderOfSelection() const {
+  if (held_ || selected_ < 0 || selected_ >= line_count_) return {};
+  const std::string& text = list_.lines[static_cast<size_t>(selected_)].text;
+  if (platform::IsFolderLine(text)) return text;
+  if (!IsContentLine(text)) return {};
+  for (int line = selected_ - 1; line >= 1; --line) {
+    const std::string_view above = TrimBlanks(list_.lines[static_cast<size_t>(line)].text);
+    if (platform::IsFolderLine(above)) return std::string(above);
+  }
+  return {};
+}
+
+std::string ResultGrid::FileOfSelection() const {
+  const std::string folder = FolderOfSelection();
+  if (folder.empty()) return {};
+  const std::string& text = list_.lines[static_cast<size_t>(selected_)].text;
+  if (platform::IsFolderLine(text)) return folder;
+  return folder + std::string(FieldsOf(static_cast<size_t>(selected_)).text[0]);
+}
+
+bool ResultGrid::RemoveSelectedLine() {
+  if (held_ || selected_ <= 0 || selected_ >= line_count_) return false;
+  const std::string& text = list_.lines[static_cast<size_t>(selected_)].text;
+  // Only a file's line: the header, folders, spacers and notes carry the list's shape.
+  if (!IsContentLine(text) || platform::IsFolderLine(text) ||
+      FieldsOf(static_cast<size_t>(selected_)).count < 2) {
+    return false;
+  }
+  list_.lines.erase(list_.lines.begin() + selected_);
+  --line_count_;
+  if (list_.file_count > 0) --list_.file_count;
+  selected_ = std::min(selected_, line_count_ - 1);
+  UpdateScrollBars();
+  Changed();
+  return true;
+}
+
+}  // namespace kalvento::ui
