@@ -255,14 +255,14 @@ void ResultGrid::mousePressEvent(QMouseEvent* event) {
     FlipMark(line);
   }
   Changed();
+  if (event->button() == Qt::RightButton) {
+    emit MenuRequested(event->globalPosition().toPoint());
+  }
 }
 
 void ResultGrid::contextMenuEvent(QContextMenuEvent* event) {
-  if (held_) return;
-  if (event->reason() == QContextMenuEvent::Mouse) {
-    emit MenuRequested(event->globalPos());
-    return;
-  }
+  // A right click has opened the menu already.
+  if (held_ || event->reason() == QContextMenuEvent::Mouse) return;
   const int row = selected_ < 0 ? 0 : selected_ - TopLine();
   const int x = std::max(0, click_x_ - horizontalScrollBar()->value());
   emit MenuRequested(viewport()->mapToGlobal(QPoint(x, (row + 1) * line_height_)));

@@ -112,6 +112,13 @@ class WindowTest : public QObject {
 
   // Analyses `tree` and corrects every Modified date to 03.12.2017 09:10:55, with a log.
   void CorrectWithFixedModifiedDate(const QString& tree) {
+    AnalyseForFixedModifiedDate(tree);
+    QTest::mouseClick(Find<QPushButton>("CorrectButton"), Qt::LeftButton);
+    QVERIFY(WaitForRun());
+    QVERIFY(!Find<QPushButton>("CorrectButton")->isEnabled());
+  }
+
+  void AnalyseForFixedModifiedDate(const QString& tree) {
     StoredSettings settings = DefaultSettings(context_->folders.documents);
     settings.correction.created.correct = false;
     SourceList fixed_only = DefaultSourceList();
@@ -126,10 +133,18 @@ class WindowTest : public QObject {
     window_->StartAnalysis();
     QVERIFY(WaitForRun());
     QVERIFY(Find<QPushButton>("CorrectButton")->isEnabled());
-    QTest::mouseClick(Find<QPushButton>("CorrectButton"), Qt::LeftButton);
-    QVERIFY(WaitForRun());
-    QVERIFY(!Find<QPushButton>("CorrectButton")->isEnabled());
   }
+
+  // The index of the line that begins with `start`, -1 without one.
+  int LineStarting(const std::string& start) {
+    const std::vector<ResultLine>& lines = window_->Results().lines;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].text.starts_with(start)) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  void Command(const char* action) { Find<QAction>(action)->trigger(); }
 
  private slots:
   void initTestCase() {
@@ -553,6 +568,117 @@ class WindowTest : public QObject {
     const StoredSettings stored = window_->SettingsFromControls();
     QCOMPARE(QString::fromStdString(stored.export_file), out.filePath(written));
     QCOMPARE(stored.export_type, type);
+  }
+
+  void ARemovedLineIsNeitherCorrectedNorExported() {
+    const QString tree = MakeTree(QStringLiteral("remove"), 4);
+    const QString removed = tree + QStringLiteral("file1.txt");
+    const QDateTime before = QFileInfo(removed).lastModified();
+    AnalyseForFixedModifiedDate(tree);
+    QCOMPARE(Find<QLabel>("FileCount")->text(), QStringLiteral("4"));
+    window_->Grid()->SelectCell(0, 30);  // the header stays
+    Command("RemoveLineAction");
+    QCOMPARE(messages_, QStringList{T("TXT00013") + QLatin1Char('|') + T("TXT00153")});
+    const int line = LineStarting("file1.txt\t");
+    QVERIFY(line > 0);
+    window_->Grid()->SelectCell(line, 30);
+    Command("RemoveLineAction");
+    QCOMPARE(Find<QLabel>("FileCount")->text(), QStringLiteral("3"));
+    QCOMPARE(LineStarting("file1.txt\t"), -1);
+    QCOMPARE(Find<QLabel>("LineCounter")->text(), QStringLiteral("%1 %2 / %3")
+                                                      .arg(T("GAD00221"))
+                                                      .arg(line + 1)
+                                                      .arg(window_->Results().lines.size()));
+
+    QTemporaryDir out;
+    DialogHooks hooks;
+    hooks.export_file = [&](const QString&, int) {
+      return std::optional<std::pair<QString, int>>({out.filePath(QStringLiteral("l.txt")), 1});
+    };
+    hooks.question = [this](const QString& title, const QString& text) {
+      questions_ << title + QLatin1Char('|') + text;
+      return answer_;
+    };
+    hooks.message = [this](const QString& title, const QString& text) {
+      messages_ << title + QLatin1Char('|') + text;
+    };
+    window_->SetDialogHooks(hooks);
+    window_->ExportCommand();
+    QVERIFY(WaitForRun());
+    QFile exported(out.filePath(QStringLiteral("l.txt")));
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    const QByteArray text = exported.readAll();
+    QVERIFY(text.contains("file3.txt"));
+    QVERIFY(!text.contains("file1.txt"));
+
+    QTest::mouseClick(Find<QPushButton>("CorrectButton"), Qt::LeftButton);
+    QVERIFY(WaitForRun());
+    QCOMPARE(QFileInfo(removed).lastModified(), before);
+    QCOMPARE(QFileInfo(tree + QStringLiteral("file3.txt")).lastModified(),
+             QDateTime(QDate(2017, 12, 3), QTime(9, 10, 55)));
+  }
+
+  void PopUpCommandsOpenTheLinesFolderOrFile() {
+    const QString tree = MakeTree(QStringLiteral("popup"), 4);
+    window_->SelectFolder(tree.toStdString());
+    window_->StartAnalysis();
+    QVERIFY(WaitForRun());
+    QStringList opened;
+    DialogHooks hooks;
+    hooks.open = [&](const QString& target) { opened << target; };
+    hooks.message = [this](const QString& title, const QString& text) {
+      messages_ << title + QLatin1Char('|') + text;
+    };
+    window_->SetDialogHooks(hooks);
+    const QString folder = QString::fromStdString(window_->Results().folders.front());
+    QVERIFY(folder.endsWith(QStringLiteral("/popup/")));
+    const int file_line = LineStarting("file3.txt\t");
+    window_->Grid()->SelectCell(file_line, 200);  // any cell of the line
+    Command("OpenFolderAction");
+    Command("OpenFileAction");
+    window_->Grid()->SelectCell(LineStarting(folder.toStdString() + "sub/"), 30);
+    Command("OpenFileAction");  // a folder line's file is the folder
+    QCOMPARE(opened, (QStringList{folder, folder + QStringLiteral("file3.txt"),
+                                  folder + QStringLiteral("sub/")}));
+    QVERIFY(messages_.isEmpty());
+
+    const QString prefix = T("TXT00013") + QLatin1Char('|');
+    window_->Grid()->SelectCell(1, 30);  // the spacer under the header
+    Command("OpenFolderAction");
+    Command("OpenFileAction");
+    Command("LinePropertiesAction");
+    QVERIFY(QFile::remove(tree + QStringLiteral("file3.txt")));
+    window_->Grid()->SelectCell(file_line, 30);
+    Command("OpenFileAction");
+    QCOMPARE(messages_, (QStringList{prefix + T("TXT00150"), prefix + T("TXT00151"),
+                                     prefix + T("TXT00150"), prefix + T("TXT00152")}));
+    QCOMPARE(opened.size(), 3);
+  }
+
+  void SearchButtonsFindAndSayWhenNothingMoreIsThere() {
+    const QString tree = MakeTree(QStringLiteral("search"), 4);
+    window_->SelectFolder(tree.toStdString());
+    window_->StartAnalysis();
+    QVERIFY(WaitForRun());
+    auto* field = Find<QLineEdit>("SearchField");
+    QVERIFY(field->isEnabled());
+    field->setText(QStringLiteral(" FILE2 "));
+    QTest::mouseClick(Find<QPushButton>("SearchFirstButton"), Qt::LeftButton);
+    const int hit = LineStarting("file2.txt\t");
+    QCOMPARE(window_->Grid()->SelectedLine(), hit);
+    QCOMPARE(Find<QLabel>("LineCounter")->text(), QStringLiteral("%1 %2 / %3")
+                                                      .arg(T("GAD00221"))
+                                                      .arg(hit + 1)
+                                                      .arg(window_->Results().lines.size()));
+    QTest::mouseClick(Find<QPushButton>("SearchNextButton"), Qt::LeftButton);
+    QCOMPARE(messages_, QStringList{T("GAD00220") + QLatin1Char('|') + T("GAD00225")});
+    QCOMPARE(window_->Grid()->SelectedLine(), hit);
+    field->setText(QStringLiteral("nowhere"));
+    QTest::keyClick(field, Qt::Key_Return);  // goes on from the selected line
+    QTest::mouseClick(Find<QPushButton>("SearchFirstButton"), Qt::LeftButton);
+    QCOMPARE(messages_.mid(1), (QStringList{T("GAD00220") + QLatin1Char('|') + T("GAD00225"),
+                                            T("GAD00220") + QLatin1Char('|') + T("GAD00224")}));
+    QCOMPARE(window_->Grid()->SelectedLine(), -1);
   }
 
   void PathCommandTakesOnlyLocalFolders() {
