@@ -168,13 +168,7 @@ void AnalysisRunner::AddLine(std::string text, uint8_t mark) {
 }
 
 void AnalysisRunner::GrowWidths(const std::array<std::string, kColumnCount>& cells) {
-  for (int i = 0; i < kColumnCount; ++i) {
-    const int length = static_cast<int>(CodePointCount(cells[i]));
-    if (length > list_.widths[i + 1]) {
-      list_.widths[i + 1] = length;
-      width_grew_ = true;
-    }
-  }
+  if (list_.GrowWidths(cells)) width_grew_ = true;
 }
 
 std::optional<std::vector<platform::FolderEntry>> AnalysisRunner::ReadFolder(size_t index) {

@@ -194,6 +194,8 @@ void CorrectionRunner::CorrectRow(ResultLine& line) {
       }
     }
   }
+  // The outcomes are longer than the dates they replace: the columns grow to show them whole.
+  list_.GrowWidths(fields);
   line.text = JoinRow(fields);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/result_list.h"
 
+#include "util/strings.h"
+
 namespace kalvento {
 
 int ResultList::ColumnNumber(std::string_view key) const {
@@ -7,6 +9,18 @@ int ResultList::ColumnNumber(std::string_view key) const {
     if (column.key == key) return column.number;
   }
   return 0;
+}
+
+bool ResultList::GrowWidths(const std::array<std::string, kColumnCount>& fields) {
+  bool grew = false;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const int length = static_cast<int>(CodePointCount(fields[i]));
+    if (length > widths[i + 1]) {
+      widths[i + 1] = length;
+      grew = true;
+    }
+  }
+  return grew;
 }
 
 void ResultList::Clear() {

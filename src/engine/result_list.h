@@ -57,6 +57,8 @@ struct ResultList {
 
   // The column number stored under `key`, or 0.
   int ColumnNumber(std::string_view key) const;
+  // Widens the columns to a row's fields (in characters); true when one grew.
+  bool GrowWidths(const std::array<std::string, kColumnCount>& fields);
   void Clear();
 };
 

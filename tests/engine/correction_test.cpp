@@ -26,6 +26,7 @@
 #include "test_support.h"
 #include "texts/program_config.h"
 #include "texts/text_table.h"
+#include "util/strings.h"
 
 namespace kalvento {
 namespace {
@@ -149,6 +150,9 @@ TEST_F(CorrectionTest, WritesMarkedRowsRewritesThemAndLogsOnlyWhatWasWritten) {
   EXPECT_EQ(list.lines[7].text, Row("missing.jpg", kOldDate, failed, kOldDate, failed));
   EXPECT_EQ(list.lines[8].text, Row("unchanged.jpg", kOldDate, "", kOldDate, ""));
   for (size_t i = 3; i <= 8; ++i) EXPECT_EQ(list.lines[i].mark, i == 5 ? 0 : 1) << i;
+  // The columns grew to the outcomes, so that the list shows them whole.
+  EXPECT_GE(list.widths[3], static_cast<int>(CodePointCount("!! " + Text("GAD00317"))));
+  EXPECT_GE(list.widths[5], static_cast<int>(CodePointCount(written)));
 
   EXPECT_FALSE(outcome.stopped);
   EXPECT_EQ(outcome.dates_written, 3);
