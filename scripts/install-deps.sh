@@ -13,7 +13,7 @@ packages=(
   poppler-utils
   libgsf-1-dev
   libhpdf-dev libfontconfig-dev
-  qt6-base-dev
+  qt6-base-dev qt6-translations-l10n
   openssl python3
   fonts-dejavu-core fonts-liberation
   clang libclang-rt-14-dev clang-format

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
 #include "engine/settings_file.h"
 #include "engine/startup.h"
@@ -33,9 +35,20 @@ std::string CrashReportPath(const platform::Folders& folders) {
   return folders.data + "crash-report.txt";
 }
 
+bool InstallQtTranslations() {
+  auto* translator = new QTranslator(qApp);
+  if (!translator->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
+}
+
 int RunDesktopProgram(int& argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromStdString(config::ProgramName()));
+  InstallQtTranslations();  // without them the buttons stay English
 
   // One instance: a second start raises the first window and ends here, touching nothing.
   SingleInstance instance(SingleInstance::DefaultFolder(),

@@ -17,6 +17,9 @@ void RemoveLeftoverUpdater(const platform::Folders& folders);
 // Where a crash writes its report for the next start.
 std::string CrashReportPath(const platform::Folders& folders);
 
+// Qt's own texts (the dialogs' buttons) in the program's language, when they are installed.
+bool InstallQtTranslations();
+
 // The whole program: start-up, the event loop, shutdown. Returns the exit code.
 int RunDesktopProgram(int& argc, char** argv);
 

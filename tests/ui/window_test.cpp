@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
@@ -794,6 +795,16 @@ class WindowTest : public QObject {
     QVERIFY(summary.contains(
         T("TXT00807") + QStringLiteral(": ") +
         QFileInfo(file).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))));
+  }
+
+  // Last: Qt's German texts stay installed for the rest of the process.
+  void DialogButtonsSpeakTheProgramsLanguage() {
+    QVERIFY(InstallQtTranslations());
+    QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));
+    QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("&Nein"));
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Abbrechen"));
   }
 
  private:
