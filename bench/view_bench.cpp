@@ -31,7 +31,10 @@ constexpr size_t kDefaultLines = 1'000'000;
 constexpr size_t kBaselineLines = 100;
 constexpr int kWidth = 741;
 constexpr int kHeight = 300;
-constexpr int kRepeats = 30;
+// Repeats per round; the two grids take turns for kRounds rounds, so that a load that comes and
+// goes on the machine falls on both.
+constexpr int kRepeats = 10;
+constexpr int kRounds = 4;
 // Only in the last file line: once in ASCII (the byte-wise search), once with an umlaut (Qt's
 // case folding).
 constexpr const char* kLastName = "zz-letztes-Foto-Übersee.jpg";
@@ -229,23 +232,24 @@ double SearchMs(View& view, const QString& needle, int repeats) {
 }
 
 struct Figures {
-  double top = 0, middle = 0, end = 0, jump = 0, release = 0, search = 0, folded = 0;
+  double top = 1e300, middle = 1e300, end = 1e300, jump = 1e300, release = 1e300, search = 1e300,
+         folded = 1e300;
 };
 
-Figures Measure(View& view, int search_repeats) {
-  Figures figures;
-  figures.top = PaintAt(view, 0);
-  figures.middle = PaintAt(view, ScrollMax(view) / 2);
-  figures.end = PaintAt(view, ScrollMax(view));
-  figures.jump = JumpToEnd(view);
-  figures.release = ReleaseMs(view);
-  figures.search = SearchMs(view, kAsciiNeedle, search_repeats);
-  figures.folded = SearchMs(view, kFoldedNeedle, search_repeats);
-  return figures;
+// One round: every figure of `view`, kept when it beats the rounds before.
+void Measure(View& view, int search_repeats, Figures& best) {
+  const auto keep = [](double& figure, double ms) { figure = std::min(figure, ms); };
+  keep(best.top, PaintAt(view, 0));
+  keep(best.middle, PaintAt(view, ScrollMax(view) / 2));
+  keep(best.end, PaintAt(view, ScrollMax(view)));
+  keep(best.jump, JumpToEnd(view));
+  keep(best.release, ReleaseMs(view));
+  keep(best.search, SearchMs(view, kAsciiNeedle, search_repeats));
+  keep(best.folded, SearchMs(view, kFoldedNeedle, search_repeats));
 }
 
 void PrintAgainst(const char* what, double ms, double baseline, const char* goal) {
-  std::printf("%s: %.3f ms (baseline %zu lines: %.3f ms, ratio %.2f%s)\n", what, ms, kBaselineLines,
+  std::printf("%s: %.4f ms (baseline %zu lines: %.4f ms, ratio %.2f%s)\n", what, ms, kBaselineLines,
               baseline, baseline > 0 ? ms / baseline : 0.0, goal);
 }
 
@@ -279,7 +283,8 @@ int main(int argc, char** argv) {
   View baseline;
   BuildList(baseline.list, kBaselineLines);
   ShowGrid(baseline);
-  const Figures base = Measure(baseline, 1000);
+  Figures base;
+  Measure(baseline, 300, base);
 
   const double before_list = RssMiB();
   View big;
@@ -290,7 +295,11 @@ int main(int argc, char** argv) {
   PaintAt(big, ScrollMax(big) / 2);
   PaintAt(big, ScrollMax(big));
   const double with_view = RssMiB();
-  const Figures figures = Measure(big, 5);
+  Figures figures;
+  for (int round = 0; round < kRounds; ++round) {
+    Measure(big, 2, figures);
+    Measure(baseline, 300, base);
+  }
 
   std::printf("list: %zu lines, %lld files, grid %dx%d, %d lines on screen\n",
               big.list.lines.size(), static_cast<long long>(big.list.file_count), kWidth, kHeight,
