@@ -51,6 +51,7 @@ bench: build
 	bash bench/exports.sh
 	bash bench/images.sh
 	bash bench/window.sh
+	bash bench/view.sh
 
 clean:
 	rm -rf build

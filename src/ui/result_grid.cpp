@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "platform/paths.h"
 #include "ui/qt_text.h"
@@ -36,6 +38,53 @@ int TabsIn(std::string_view text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\t'));
 }
 
+// Every code point whose case folding is another, as {folded, code point}, sorted: the cases
+// a folded character stands for. Built once, at the first search for a non-ASCII text.
+const std::vector<std::pair<char32_t, char32_t>>& UnfoldTable() {
+  static const std::vector<std::pair<char32_t, char32_t>> table = [] {
+    std::vector<std::pair<char32_t, char32_t>> pairs;
+    for (char32_t c = 0; c <= QChar::LastValidCodePoint; ++c) {
+      const char32_t folded = QChar::toCaseFolded(c);
+      if (folded != c) pairs.emplace_back(folded, c);
+    }
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+  }();
+  return table;
+}
+
+// False only when `line` cannot hold `text` in any case. Qt matches without case by folding
+// each character, and ASCII folds to ASCII: a line that holds the text holds, byte for byte, one
+// of the characters that fold as the text's first character with a non-ASCII folding. A text
+// without one is never ruled out, nor one whose character could come from undecodable bytes.
+bool MayHold(std::string_view line, const QString& text) {
+  char32_t folded = 0;
+  for (qsizetype i = 0; i < text.size() && folded == 0; ++i) {
+    char32_t c = text[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+      ++i;
+    }
+    if (QChar::toCaseFolded(c) >= 0x80) folded = QChar::toCaseFolded(c);
+  }
+  if (folded == 0 || QChar::isSurrogate(folded) || folded == QChar::ReplacementCharacter) {
+    return true;
+  }
+  std::string bytes;  // one character: no allocation
+  const auto holds = [&](char32_t c) {
+    bytes.clear();
+    AppendUtf8(bytes, c);
+    return line.find(bytes) != std::string_view::npos;
+  };
+  if (QChar::toCaseFolded(folded) == folded && holds(folded)) return true;
+  const auto& table = UnfoldTable();
+  const auto cases =
+      std::equal_range(table.begin(), table.end(), std::pair<char32_t, char32_t>(folded, 0),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+  return std::any_of(cases.first, cases.second,
+                     [&](const auto& entry) { return holds(entry.second); });
+}
+
 }  // namespace
 
 LineSearch::LineSearch(const QString& text) : text_(text.trimmed()) {
@@ -52,6 +101,7 @@ int LineSearch::TabsBeforeHit(std::string_view line) const {
     return TabsIn(line.substr(0, static_cast<size_t>(hit - line.begin())));
   }
   // Only lines that could hold the text's bytes in some case are decoded.
+  if (!MayHold(line, text_)) return -1;
   const QString decoded = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
   const qsizetype hit = decoded.indexOf(text_, 0, Qt::CaseInsensitive);
   if (hit < 0) return -1;
