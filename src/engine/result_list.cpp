@@ -46,7 +46,12 @@ std::array<std::string, kColumnCount> SplitRow(std::string_view row) {
 }
 
 std::string JoinRow(const std::array<std::string, kColumnCount>& fields) {
-  std::string row = fields[0];
+  // Sized once: a list keeps every row, and growing by appending leaves up to twice the bytes.
+  size_t size = kColumnCount - 1;
+  for (const std::string& field : fields) size += field.size();
+  std::string row;
+  row.reserve(size);
+  row.append(fields[0]);
   for (int i = 1; i < kColumnCount; ++i) row.append("\t").append(fields[i]);
   return row;
 }

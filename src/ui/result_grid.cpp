@@ -53,11 +53,11 @@ const std::vector<std::pair<char32_t, char32_t>>& UnfoldTable() {
   return table;
 }
 
-// False only when `line` cannot hold `text` in any case. Qt matches without case by folding
-// each character, and ASCII folds to ASCII: a line that holds the text holds, byte for byte, one
-// of the characters that fold as the text's first character with a non-ASCII folding. A text
-// without one is never ruled out, nor one whose character could come from undecodable bytes.
-bool MayHold(std::string_view line, const QString& text) {
+// The UTF-8 forms of every case of the text's first character whose folding is not ASCII. Qt
+// matches without case by folding each character, and ASCII folds to ASCII: a line that holds
+// the text holds one of these byte for byte. Empty when the text has no such character, or one
+// that could come from undecodable bytes; then no line is ruled out.
+std::vector<std::string> KeyCases(const QString& text) {
   char32_t folded = 0;
   for (qsizetype i = 0; i < text.size() && folded == 0; ++i) {
     char32_t c = text[i].unicode();
@@ -68,21 +68,21 @@ bool MayHold(std::string_view line, const QString& text) {
     if (QChar::toCaseFolded(c) >= 0x80) folded = QChar::toCaseFolded(c);
   }
   if (folded == 0 || QChar::isSurrogate(folded) || folded == QChar::ReplacementCharacter) {
-    return true;
+    return {};
   }
-  std::string bytes;  // one character: no allocation
-  const auto holds = [&](char32_t c) {
-    bytes.clear();
+  std::vector<std::string> cases;
+  const auto add = [&](char32_t c) {
+    std::string bytes;
     AppendUtf8(bytes, c);
-    return line.find(bytes) != std::string_view::npos;
+    cases.push_back(std::move(bytes));
   };
-  if (QChar::toCaseFolded(folded) == folded && holds(folded)) return true;
+  if (QChar::toCaseFolded(folded) == folded) add(folded);
   const auto& table = UnfoldTable();
-  const auto cases =
+  const auto range =
       std::equal_range(table.begin(), table.end(), std::pair<char32_t, char32_t>(folded, 0),
-                       [](const auto& a, const auto& b) { return a.first < b.first; });
-  return std::any_of(cases.first, cases.second,
-                     [&](const auto& entry) { return holds(entry.second); });
+                       [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (auto entry = range.first; entry != range.second; ++entry) add(entry->second);
+  return cases;
 }
 
 }  // namespace
@@ -90,7 +90,11 @@ bool MayHold(std::string_view line, const QString& text) {
 LineSearch::LineSearch(const QString& text) : text_(text.trimmed()) {
   const QByteArray utf8 = text_.toUtf8();
   const std::string_view bytes(utf8.constData(), static_cast<size_t>(utf8.size()));
-  if (IsAscii(bytes)) ascii_lower_ = AsciiLower(bytes);
+  if (IsAscii(bytes)) {
+    ascii_lower_ = AsciiLower(bytes);
+  } else {
+    key_cases_ = KeyCases(text_);
+  }
 }
 
 int LineSearch::TabsBeforeHit(std::string_view line) const {
@@ -100,8 +104,13 @@ int LineSearch::TabsBeforeHit(std::string_view line) const {
     if (hit == line.end()) return -1;
     return TabsIn(line.substr(0, static_cast<size_t>(hit - line.begin())));
   }
-  // Only lines that could hold the text's bytes in some case are decoded.
-  if (!MayHold(line, text_)) return -1;
+  // Only lines that could hold the text in some case are decoded.
+  if (!key_cases_.empty() &&
+      std::none_of(key_cases_.begin(), key_cases_.end(), [&](const std::string& bytes) {
+        return line.find(bytes) != std::string_view::npos;
+      })) {
+    return -1;
+  }
   const QString decoded = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
   const qsizetype hit = decoded.indexOf(text_, 0, Qt::CaseInsensitive);
   if (hit < 0) return -1;

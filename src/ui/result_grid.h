@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 #include <QString>
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/result_list.h"
 
@@ -132,6 +134,8 @@ class LineSearch {
  private:
   QString text_;
   std::string ascii_lower_;  // empty when the text is not ASCII
+  // Else: a line holding none of these cannot hold the text.
+  std::vector<std::string> key_cases_;
 };
 
 }  // namespace kalvento::ui
