@@ -22,7 +22,7 @@
 #include "platform/file_times.h"
 #include "platform/files.h"
 #include "platform/folder_walk.h"
-#include "recording_view.h"
+#include "run_folders_test.h"
 #include "test_support.h"
 #include "texts/program_config.h"
 #include "texts/text_table.h"
@@ -31,15 +31,10 @@
 namespace kalvento {
 namespace {
 
-using platform::FileInstant;
+using namespace test;  // the run's folders and dates
 
-constexpr long long kRunUnix = 1709989531;  // 2024-03-09 14:05:31 in Berlin
 constexpr char kRunLogName[] = "2024-03-09_14-05-31.txt";
 constexpr char kRunTime[] = "2024.03.09 14:05:31";
-constexpr char kOldDate[] = "2001.01.01 01:00:00";  // 978307200 in Berlin
-constexpr long long kOldUnix = 978307200;
-constexpr char kNewModified[] = "2019.07.14 18:03:55";
-constexpr long long kNewModifiedUnix = 1563120235;  // 16:03:55 UTC, summer time
 
 platform::FileTimes TimesOf(const std::string& path) {
   const auto times = platform::ReadFileTimes(path);
@@ -52,28 +47,13 @@ std::string Row(const std::string& name, const std::string& created, const std::
   return JoinRow({name, created, created_new, modified, modified_new, "info c", "info m"});
 }
 
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry :
-       platform::ListFolder(folder).value_or(std::vector<platform::FolderEntry>{})) {
-    names.push_back(entry.name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-class CorrectionTest : public ::testing::Test {
+class CorrectionTest : public RunFoldersTest {
  protected:
   void SetUp() override {
-    platform::SetClockForTests(FileInstant{kRunUnix, 0});
-    folders_.program = temp_.MakeFolder("program");
-    folders_.data = temp_.MakeFolder("data");
-    folders_.log = temp_.MakeFolder("data/Logs");
-    photos_ = temp_.MakeFolder("photos");
+    RunFoldersTest::SetUp();
     request_.current_folder = photos_;
     request_.folders = folders_;
   }
-  void TearDown() override { platform::SetClockForTests(std::nullopt); }
 
   // Header, spacer, the folder line of `folder`, the rows (marked unless said), a spacer.
   ResultList ListOf(const std::string& folder, const std::vector<ResultLine>& rows) {
@@ -101,11 +81,7 @@ class CorrectionTest : public ::testing::Test {
   }
   std::string LogEnd() const { return std::string("\r\nStop: ") + kRunTime + "\r\n"; }
 
-  test::TempFolder temp_;
-  platform::Folders folders_;
-  std::string photos_;
   CorrectionRequest request_;
-  test::RecordingView view_;
 };
 
 TEST_F(CorrectionTest, WritesMarkedRowsRewritesThemAndLogsOnlyWhatWasWritten) {
@@ -202,7 +178,7 @@ TEST_F(CorrectionTest, LogIsOffUnlessAsked) {
   const CorrectionOutcome outcome = Run(list);
   EXPECT_EQ(outcome.last_log, "");
   EXPECT_EQ(outcome.log_path, "");
-  EXPECT_TRUE(Names(folders_.log).empty());
+  EXPECT_TRUE(EntryNames(folders_.log).empty());
 }
 
 TEST_F(CorrectionTest, AnalysedFolderIsCorrectedAndASecondRunWritesNothing) {
@@ -350,8 +326,8 @@ TEST_F(CorrectionTest, RenamesAfterTheDate) {
     const std::string row = Row(c.name, "2019.07.14 18:03:55", "", kOldDate, c.modified_new);
     ResultList list = ListOf(photos, {{row, 1}});
     Run(list);
-    EXPECT_EQ(Names(photos), c.expected);
-    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"photos"});
+    EXPECT_EQ(EntryNames(photos), c.expected);
+    EXPECT_EQ(EntryNames(folder.path()), std::vector<std::string>{"photos"});
     // The row names the file as it is called now.
     std::string now_called = c.name;
     for (const std::string& name : c.expected) {
@@ -372,7 +348,7 @@ TEST_F(CorrectionTest, UnmarkedRowsAreNotRenamed) {
   ResultList list =
       ListOf(photos_, {{Row("IMG_0001.jpg", kOldDate, "", kOldDate, kNewModified), 0}});
   Run(list);
-  EXPECT_EQ(Names(photos_), std::vector<std::string>{"IMG_0001.jpg"});
+  EXPECT_EQ(EntryNames(photos_), std::vector<std::string>{"IMG_0001.jpg"});
 }
 
 TEST_F(CorrectionTest, OptionsFileOfTheProgramFolderComesFirst) {

@@ -18,7 +18,7 @@
 #include "engine/correction.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "recording_view.h"
+#include "run_folders_test.h"
 #include "test_support.h"
 #include "texts/program_config.h"
 #include "texts/text_table.h"
@@ -27,15 +27,7 @@
 namespace kalvento {
 namespace {
 
-using platform::FileInstant;
-
-constexpr long long kRunUnix = 1709989531;  // 2024-03-09 14:05:31 in Berlin
-constexpr char kOldDate[] = "2001.01.01 01:00:00";
-constexpr long long kOldUnix = 978307200;
-constexpr long long kNewModifiedUnix = 1563120235;  // 2019-07-14 18:03:55 in Berlin
-constexpr char kNewModified[] = "2019.07.14 18:03:55";
-
-std::vector<std::string> Names(const std::string& folder) { return test::EntryNames(folder); }
+using namespace test;  // the run's folders and dates
 
 std::string CreatedOf(const std::string& path) {
   FileDates dates;
@@ -55,17 +47,8 @@ std::map<std::string, std::array<std::string, kColumnCount>> RowsByName(const Re
   return rows;
 }
 
-class UndoTest : public ::testing::Test {
+class UndoTest : public RunFoldersTest {
  protected:
-  void SetUp() override {
-    platform::SetClockForTests(FileInstant{kRunUnix, 0});
-    folders_.program = temp_.MakeFolder("program");
-    folders_.data = temp_.MakeFolder("data");
-    folders_.log = temp_.MakeFolder("data/Logs");
-    photos_ = temp_.MakeFolder("photos");
-  }
-  void TearDown() override { platform::SetClockForTests(std::nullopt); }
-
   std::string Photo(const std::string& name, long long modified = kOldUnix) {
     const std::string path = temp_.WriteFile("photos/" + name, "contents of " + name);
     test::SetModifiedUnix(path, modified);
@@ -120,7 +103,7 @@ class UndoTest : public ::testing::Test {
   std::map<std::string, std::pair<long long, std::string>> Snapshot() const {
     std::map<std::string, std::pair<long long, std::string>> files;
     for (const std::string& folder : {photos_, photos_ + "sub/"}) {
-      for (const std::string& name : Names(folder)) {
+      for (const std::string& name : EntryNames(folder)) {
         if (name == "sub") continue;
         files[folder + name] = {test::ModifiedUnix(folder + name),
                                 test::ReadFileBytes(folder + name)};
@@ -129,10 +112,6 @@ class UndoTest : public ::testing::Test {
     return files;
   }
 
-  test::TempFolder temp_;
-  platform::Folders folders_;
-  std::string photos_;
-  test::RecordingView view_;
   ResultList list_;
 };
 
@@ -147,7 +126,7 @@ TEST_F(UndoTest, UndoBringsBackEveryDateAndNameAndAnUndoOfTheUndoRestoresTheCorr
 
   const std::string log = Correct();
   ASSERT_FALSE(log.empty());
-  EXPECT_EQ(Names(photos_),
+  EXPECT_EQ(EntryNames(photos_),
             (std::vector<std::string>{"20190714_a.jpg", "20190714_b -> c.jpg", "sub"}));
   const auto corrected = Snapshot();
 
@@ -222,7 +201,7 @@ TEST_F(UndoTest, AFileThatIsNoLongerAsTheRunLeftItIsLeftAloneAndReported) {
   EXPECT_EQ(test::ModifiedUnix(photos_ + "20190714_taken.jpg"), kNewModifiedUnix);
   EXPECT_EQ(test::ReadFileBytes(photos_ + "taken.jpg"), "another file under the old name");
   EXPECT_EQ(test::ModifiedUnix(outside), kNewModifiedUnix);
-  EXPECT_EQ(Names(photos_),
+  EXPECT_EQ(EntryNames(photos_),
             (std::vector<std::string>{"20190714_linked.jpg", "20190714_taken.jpg",
                                       "20190714_touched.jpg", "kept.jpg", "taken.jpg"}));
 
@@ -268,7 +247,7 @@ TEST_F(UndoTest, ATruncatedLogRestoresTheLinesItHolds) {
   EXPECT_EQ(outcome.files_restored, 1);
   // The second file is not where its date line says: the log cut off its rename.
   EXPECT_EQ(outcome.files_passed_over, 1);
-  EXPECT_EQ(Names(photos_),
+  EXPECT_EQ(EntryNames(photos_),
             (std::vector<std::string>{"20190714_b.jpg", "20190714_c.jpg", "a.jpg"}));
   EXPECT_EQ(test::ModifiedUnix(photos_ + "a.jpg"), kOldUnix);
   EXPECT_EQ(test::ModifiedUnix(photos_ + "20190714_b.jpg"), kNewModifiedUnix);
@@ -279,15 +258,15 @@ TEST_F(UndoTest, ADryRunChangesNothingAndShowsWhatWouldHappen) {
   Photo("a.jpg");
   Photo("b.jpg");
   const std::string log = Correct();
-  const std::vector<std::string> logs_before = Names(folders_.log);
+  const std::vector<std::string> logs_before = EntryNames(folders_.log);
   const auto corrected = Snapshot();
   test::SetModifiedUnix(photos_ + "20190714_b.jpg", kOldUnix + 5);
 
   const UndoOutcome outcome = Undo(log, true);
   EXPECT_EQ(Snapshot().size(), corrected.size());
-  EXPECT_EQ(Names(photos_), (std::vector<std::string>{"20190714_a.jpg", "20190714_b.jpg"}));
+  EXPECT_EQ(EntryNames(photos_), (std::vector<std::string>{"20190714_a.jpg", "20190714_b.jpg"}));
   EXPECT_EQ(test::ModifiedUnix(photos_ + "20190714_a.jpg"), kNewModifiedUnix);
-  EXPECT_EQ(Names(folders_.log), logs_before);
+  EXPECT_EQ(EntryNames(folders_.log), logs_before);
   EXPECT_EQ(outcome.log_path, "");
   EXPECT_FALSE(outcome.log_failed);
   EXPECT_EQ(outcome.files_restored, 1);
@@ -332,14 +311,14 @@ TEST_F(UndoTest, ALogThatIsNotOursOrDamagedIsRefusedAndNothingChanges) {
     SCOPED_TRACE(c.title);
     test::TempFolder folder;
     const std::string path = c.path.empty() ? folder.WriteFile("log.txt", c.bytes) : c.path;
-    const std::vector<std::string> logs_before = Names(folders_.log);
+    const std::vector<std::string> logs_before = EntryNames(folders_.log);
     const UndoOutcome outcome = Undo(path);
     EXPECT_EQ(outcome.problem, c.problem);
     EXPECT_EQ(outcome.bad_line, c.line);
     ASSERT_EQ(view_.messages.size(), 1u);
     EXPECT_EQ(view_.messages[0].text, LogProblemText(c.problem, c.line) + ": " + path);
     EXPECT_EQ(test::ModifiedUnix(photos_ + "a.jpg"), kNewModifiedUnix);
-    EXPECT_EQ(Names(folders_.log), logs_before);
+    EXPECT_EQ(EntryNames(folders_.log), logs_before);
     EXPECT_EQ(list_.lines.size(), 2u);  // the heading and the spacer
   }
 }
@@ -421,7 +400,7 @@ TEST_F(UndoTest, ANameTheRunFreedAndGaveToAnotherFileIsFreeAgainInTime) {
     EXPECT_EQ(outcome.files_restored, 2);
     EXPECT_EQ(outcome.files_passed_over, 0);
   }
-  EXPECT_EQ(Names(photos_), (std::vector<std::string>{"x.jpg", "z.jpg"}));
+  EXPECT_EQ(EntryNames(photos_), (std::vector<std::string>{"x.jpg", "z.jpg"}));
   EXPECT_EQ(test::ReadFileBytes(photos_ + "x.jpg"), "contents of y.jpg");
   EXPECT_EQ(test::ReadFileBytes(photos_ + "z.jpg"), "contents of x.jpg");
 }
