@@ -80,7 +80,6 @@ class AnalysisRunner {
   bool EveryEleventhFolderStop();
   bool AskStop();
   void AddLine(std::string text, uint8_t mark);
-  void GrowWidths(const std::array<std::string, kColumnCount>& cells);
 
   AnalysisRequest& request_;
   ResultList& list_;
@@ -165,10 +164,6 @@ bool AnalysisRunner::EveryEleventhFolderStop() {
 
 void AnalysisRunner::AddLine(std::string text, uint8_t mark) {
   list_.lines.push_back({std::move(text), mark});
-}
-
-void AnalysisRunner::GrowWidths(const std::array<std::string, kColumnCount>& cells) {
-  if (list_.GrowWidths(cells)) width_grew_ = true;
 }
 
 std::optional<std::vector<platform::FolderEntry>> AnalysisRunner::ReadFolder(size_t index) {
@@ -422,7 +417,7 @@ void AnalysisRunner::AnalyseFile(const std::string& folder, const FileItem& file
   for (TargetRun& run : targets_) run.candidates = Candidates{};
   DispatchReader(folder + file.name, file.name);
   for (TargetRun& run : targets_) ChooseAndFill(run, file, cells);
-  GrowWidths(cells);
+  if (list_.GrowWidths(cells)) width_grew_ = true;
   AddLine(JoinRow(cells), 1);
 }
 

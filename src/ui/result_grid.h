@@ -13,7 +13,21 @@
 
 namespace kalvento::ui {
 
-class LineSearch;
+// A search text prepared once for every line: an ASCII text is compared byte by byte without
+// case; any other by Qt's case folding on the line's text.
+class LineSearch {
+ public:
+  explicit LineSearch(const QString& text);
+  bool Empty() const { return text_.isEmpty(); }
+  // The tabs before the first hit in `line` (the hit's column - 1), or -1 when it has none.
+  int TabsBeforeHit(std::string_view line) const;
+
+ private:
+  QString text_;
+  std::string ascii_lower_;  // empty when the text is not ASCII
+  // Else: a line holding none of these cannot hold the text.
+  std::vector<std::string> key_cases_;
+};
 
 // The result list as a grid the window paints itself: one text line per row, its fields in the
 // run's columns, a mark square at the start of each line and one selected cell. It reads the
@@ -120,22 +134,6 @@ class ResultGrid : public QAbstractScrollArea {
   int ascent_ = 11;
   std::array<int, kColumnCount + 2> starts_{};
   int extent_ = 0;
-};
-
-// A search text prepared once for every line: an ASCII text is compared byte by byte without
-// case; any other by Qt's case folding on the line's text.
-class LineSearch {
- public:
-  explicit LineSearch(const QString& text);
-  bool Empty() const { return text_.isEmpty(); }
-  // The tabs before the first hit in `line` (the hit's column - 1), or -1 when it has none.
-  int TabsBeforeHit(std::string_view line) const;
-
- private:
-  QString text_;
-  std::string ascii_lower_;  // empty when the text is not ASCII
-  // Else: a line holding none of these cannot hold the text.
-  std::vector<std::string> key_cases_;
 };
 
 }  // namespace kalvento::ui

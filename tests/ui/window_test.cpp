@@ -92,6 +92,19 @@ class WindowTest : public QObject {
     return found;
   }
 
+  // Questions answered with answer_ and messages noted, as the user's answers would be.
+  DialogHooks RecordingHooks() {
+    DialogHooks hooks;
+    hooks.question = [this](const QString& title, const QString& text) {
+      questions_ << title + QLatin1Char('|') + text;
+      return answer_;
+    };
+    hooks.message = [this](const QString& title, const QString& text) {
+      messages_ << title + QLatin1Char('|') + text;
+    };
+    return hooks;
+  }
+
   // Waits for the run the window started.
   bool WaitForRun() {
     if (!window_->RunActive()) return true;
@@ -166,15 +179,7 @@ class WindowTest : public QObject {
     messages_.clear();
     answer_ = true;
     window_ = std::make_unique<MainWindow>(*context_, QSize(756, 702));
-    DialogHooks hooks;
-    hooks.question = [this](const QString& title, const QString& text) {
-      questions_ << title + QLatin1Char('|') + text;
-      return answer_;
-    };
-    hooks.message = [this](const QString& title, const QString& text) {
-      messages_ << title + QLatin1Char('|') + text;
-    };
-    window_->SetDialogHooks(hooks);
+    window_->SetDialogHooks(RecordingHooks());
     // As at start-up: the settings (here a first start's) go into the controls.
     window_->LoadIntoControls(DefaultSettings(context_->folders.documents));
     window_->show();
@@ -348,14 +353,7 @@ class WindowTest : public QObject {
         QString::fromStdString(context_->folders.log + window_->SettingsFromControls().last_log);
     QVERIFY(QFileInfo(file).lastModified().toSecsSinceEpoch() != before);
 
-    DialogHooks hooks;
-    hooks.question = [this](const QString& title, const QString& text) {
-      questions_ << title + QLatin1Char('|') + text;
-      return true;
-    };
-    hooks.message = [this](const QString& title, const QString& text) {
-      messages_ << title + QLatin1Char('|') + text;
-    };
+    DialogHooks hooks = RecordingHooks();
     QString offered_folder;
     hooks.undo_log = [&](const QString& folder) {
       offered_folder = folder;
@@ -385,7 +383,7 @@ class WindowTest : public QObject {
     QVERIFY(window_->SelectFolder(tree.toStdString()));
     bool run_waited = false;
     bool buttons_hidden = false;
-    DialogHooks hooks;
+    DialogHooks hooks = RecordingHooks();
     hooks.question = [&](const QString& title, const QString& text) {
       questions_ << title + QLatin1Char('|') + text;
       // The run waits for the answer: it is still on, and its buttons gave way to the bar.
@@ -551,12 +549,9 @@ class WindowTest : public QObject {
     window_->StartAnalysis();
     QVERIFY(WaitForRun());
     QTemporaryDir out;
-    DialogHooks hooks;
+    DialogHooks hooks = RecordingHooks();
     hooks.export_file = [&](const QString&, int) {
       return std::optional<std::pair<QString, int>>({out.filePath(chosen), type});
-    };
-    hooks.message = [this](const QString& title, const QString& text) {
-      messages_ << title + QLatin1Char('|') + text;
     };
     window_->SetDialogHooks(hooks);
     const int rows = window_->Grid()->LineCount();
@@ -592,16 +587,9 @@ class WindowTest : public QObject {
                                                       .arg(window_->Results().lines.size()));
 
     QTemporaryDir out;
-    DialogHooks hooks;
+    DialogHooks hooks = RecordingHooks();
     hooks.export_file = [&](const QString&, int) {
       return std::optional<std::pair<QString, int>>({out.filePath(QStringLiteral("l.txt")), 1});
-    };
-    hooks.question = [this](const QString& title, const QString& text) {
-      questions_ << title + QLatin1Char('|') + text;
-      return answer_;
-    };
-    hooks.message = [this](const QString& title, const QString& text) {
-      messages_ << title + QLatin1Char('|') + text;
     };
     window_->SetDialogHooks(hooks);
     window_->ExportCommand();
@@ -625,11 +613,8 @@ class WindowTest : public QObject {
     window_->StartAnalysis();
     QVERIFY(WaitForRun());
     QStringList opened;
-    DialogHooks hooks;
+    DialogHooks hooks = RecordingHooks();
     hooks.open = [&](const QString& target) { opened << target; };
-    hooks.message = [this](const QString& title, const QString& text) {
-      messages_ << title + QLatin1Char('|') + text;
-    };
     window_->SetDialogHooks(hooks);
     const QString folder = QString::fromStdString(window_->Results().folders.front());
     QVERIFY(folder.endsWith(QStringLiteral("/popup/")));
@@ -686,11 +671,8 @@ class WindowTest : public QObject {
     const QString tree = MakeTree(QStringLiteral("paths"), 2);
     const std::string before = window_->CurrentFolder();
     QString answer;
-    DialogHooks hooks;
+    DialogHooks hooks = RecordingHooks();
     hooks.text_input = [&](const QString&, const QString&) { return answer; };
-    hooks.message = [this](const QString& title, const QString& text) {
-      messages_ << title + QLatin1Char('|') + text;
-    };
     window_->SetDialogHooks(hooks);
     answer = QStringLiteral("smb://server/share");
     window_->PathCommand();
