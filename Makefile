@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two set-up commands: `make run` and `make test`. Both install what is missing first.
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
@@ -33,6 +35,7 @@ package: build
 
 test: deps package
 	bash scripts/check-format.sh
+	bash scripts/check-licence.sh
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DKALVENTO_SANITIZE=ON >/dev/null
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && TZ=Europe/Berlin ctest --output-on-failure -j $(JOBS)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Analysis speed: kalvento-cli analyse (only the current dates as sources) over 100,000 empty
 # files in 1,000 folders, against `find -printf | sort` over the same tree, both on a warm cache.
 set -euo pipefail

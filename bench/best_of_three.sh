@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the benchmarks: `best FUNCTION` prints the shortest of three timed runs in seconds.
 best() {
   local best_time=""

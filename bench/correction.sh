@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The correction of 100,000 files in 1,000 folders: `kalvento-cli correct` setting a fixed
 # Modified date, against `touch -m` setting a Modified date on the same files. Both run on a warm
 # cache, each several times; the best time of each counts. Prints both times and their ratio.

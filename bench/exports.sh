@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The three exports of a result list of 1,000,000 file rows: time and peak memory of each type;
 # the text export against writing the same bytes with `cat` from a file (both into the page
 # cache of the same folder, best of three). Prints the figures and the ratio.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Image analysis speed: kalvento-cli analyse (image sources only) against a plain driver of one
 # `exiftool -stay_open` that sends the same seven request lines per file and reads each answer to
 # its end, in the same call. Two cases: 2,000 small JPEGs with EXIF dates (our sessions read

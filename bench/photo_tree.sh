@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the benchmarks that write dates: finds kalvento-cli, makes a private work folder
 # (settings, logs and temporary files stay in it) and a tree of empty photos in it.
 # Sets: root cli folders files_per_folder rounds work tree sample; now_ns and seconds.

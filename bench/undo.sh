@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Undo of a correction of 100,000 files in 1,000 folders: `kalvento-cli undo LOG` against the
 # `kalvento-cli correct --log` run that wrote LOG (a fixed Modified date, every file renamed
 # after it). Each round corrects with another date and undoes it again, both on a warm cache;

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The result list's view: the grid (offscreen, the window's size) over a list of a million lines
 # against the same grid over 100 lines. Paint, jump to the end, hand-back and search times with
 # their ratios to the small list, and the memory the grid adds over the list.

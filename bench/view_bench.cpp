@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // bench/view.sh's program: the result grid (offscreen, the window's size) over a list of N lines
 // shaped as an analysis writes it, against the same grid over a list of 100 lines. Painting a
 // screen, jumping to the end, handing the list back and searching must not grow with the list,

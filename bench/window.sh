@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window's analysis speed: 100,000 empty files in 1,000 folders analysed from the window
 # (offscreen, current dates as sources) against `kalvento-cli analyse` of the same tree, and the
 # window's longest stall during that run (largest gap between two 1 ms timer ticks on the GUI

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's side of bench/window.sh: an analysis started from the window (offscreen) over the
 // given folder, with the current dates as the only sources. Prints the run's seconds and the
 // longest gap between two ticks of a 1 ms timer on the GUI thread (the window's longest stall).

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package (`make package`, or `cpack -G DEB` in the build folder). Built from a release
 # build: the programs are stripped while packing.
 set(CPACK_GENERATOR DEB)

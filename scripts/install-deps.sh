@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Kalvento builds and tests with; installs only what is missing.
 set -euo pipefail
 

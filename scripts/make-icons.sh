@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the PNG icon sizes desktops use from data/icons/kalvento.svg (with rsvg-convert from
 # librsvg2-bin). The PNGs are committed; run this after changing the drawing.
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copies the bundled samples to DEST and gives them the kind of dates copied files usually have:
 # all the same, the day of the copy, whatever their names say.
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang and runs each for the given number of seconds.
 # Usage: scripts/run-fuzz.sh BUILD_DIR SECONDS
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the README's screenshot: the window on a private virtual display, after an analysis of the
 # samples. Needs Xvfb, xdotool and ImageMagick (apt-get install xvfb xdotool imagemagick).
 # Usage: scripts/window-screenshot.sh [PROGRAM] [OUT.png]

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Builds a result list of ROWS file rows (1,000 per folder) and times one export of it.
 //   exports_bench pdf|tab|semicolon|xls OUTPUT [ROWS]
 // Prints: seconds of the export, the process's resident memory before it and its peak.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // kalvento-cli: the analysis (and later the correction and exports) for scripts and servers.
 #include <unistd.h>
 
@@ -102,7 +105,8 @@ int Main(const std::vector<std::string>& arguments) {
     return kExitDone;
   }
   if (options.command == Command::kVersion) {
-    Print(stdout, config::VersionName() + "\n");
+    Print(stdout, config::VersionName() + "\n" + Text("Copyright_Text") + "\n" +
+                      ReplaceAll(Text("License_Text"), "\r\n", "\n") + "\n");
     return kExitDone;
   }
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // kalvento-msgtext [/d] message.msg text-file attachment-folder
 //
 // Writes the message's header lines, an empty line and its plain body to the text file, and its

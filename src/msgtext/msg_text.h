@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The text kalvento-msgtext writes for a message, and the pieces it is built from.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // libgsf reads a compound file's directory recursively, one call per sibling and per child, so a

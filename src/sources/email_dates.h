@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // E-mail and data-file dates: the Date header of .eml files and of .msg files

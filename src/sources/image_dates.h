@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Image dates: the PNG byte scanner, the XMP sidecar reader, the HEIC/HEIF byte

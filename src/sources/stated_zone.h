@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Dates that state their own zone. A value with an offset is an instant, shown in this machine's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The key -> text table: every word the user sees (German) and the program's config values.
 //
 // The entries are constant data; the map is built from them once (a function-local static, so the
@@ -39,7 +42,13 @@ constexpr Entry kConfigValues[] = {
     {"Version_Name", "Kalvento " KALVENTO_VERSION},
     // Compared as text with the update server's build (fixed width keeps that order numeric).
     {"Build_Nummer", KALVENTO_BUILD_NUMBER},
-    {"Copyright_Text", "© 2026 Das Kalvento-Team"},
+    {"Copyright_Text", "© 2026 Kalvento contributors"},
+    // Under the copyright in the about box and after --version, as GNU programs print it.
+    {"License_Text",
+     "Lizenz GPLv3+: GNU GPL Version 3 oder (nach Ihrer Wahl) jede spätere Version "
+     "<https://www.gnu.org/licenses/gpl.html>.\r\n"
+     "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\r\n"
+     "Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt."},
     // On Linux the registry sub-key is a small file in the data folder holding "InstallDir=".
     {"Registry_Subkey", "install.conf"},
     // Under $XDG_CONFIG_HOME (default ~/.config/).

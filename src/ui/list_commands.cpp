@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The result list's pop-up commands and its search, on the grid's selected line.
 #include <QLabel>
 #include <QLineEdit>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Undo a correction from its log: pick the log, see in the list what would happen, confirm, run.
 #include <QFileDialog>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The update check from the Help menu: the check's questions and messages as the window's
 // dialogs, the download in a modal progress dialog that can be cancelled.
 #include <QApplication>

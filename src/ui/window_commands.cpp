@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The commands of the menus and buttons, and the runs they start.
 #include <QApplication>
 #include <QCoreApplication>
@@ -233,7 +236,8 @@ void MainWindow::AboutCommand() {
   const QString title = windowTitle();
   ShowInfo(title,
            title + QStringLiteral("\n\n") + Q(config::VersionName()) + QStringLiteral("\n\n") +
-               Q(Text("Copyright_Text")),
+               Q(Text("Copyright_Text")) + QStringLiteral("\n\n") +
+               Q(Text("License_Text")).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
            QMessageBox::Information);
 }
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -256,11 +259,14 @@ TEST_F(CliAnalyse, HelpNamesTheCommands) {
   EXPECT_NE(result.out.find("--shift-created"), std::string::npos);
 }
 
-// The version comes from the build's project version; "--version" is a command of its own.
-TEST_F(CliAnalyse, VersionPrintsTheVersionName) {
+// The version comes from the build's project version; "--version" is a command of its own and,
+// as GNU programs do, names the licence and that there is no warranty.
+TEST_F(CliAnalyse, VersionPrintsTheVersionNameAndTheLicence) {
   const auto result = test::RunCli({"--version"}, home_.path());
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(result.out, "Kalvento " KALVENTO_VERSION_FOR_TEST "\n");
+  EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "Kalvento " KALVENTO_VERSION_FOR_TEST);
+  EXPECT_NE(result.out.find("GPLv3+"), std::string::npos);
+  EXPECT_NE(result.out.find("KEINE GARANTIE"), std::string::npos);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(test::RunCli({"analyse", "--version"}, home_.path()).exit_code, 2);
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // kalvento-cli correct, run as the built program on a temporary folder.
 
 #include <gtest/gtest.h>

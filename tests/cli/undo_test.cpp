@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // kalvento-cli undo, run as the built program after a `kalvento-cli correct --log`.
 
 #include <gtest/gtest.h>

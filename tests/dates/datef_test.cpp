@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Date values: building, splitting, formatting and both parsers. Local time is Berlin time.
 
 #include "dates/datef.h"

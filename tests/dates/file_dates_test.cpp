@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writing and reading the dates of real files and folders. Local time is Berlin time.
 
 #include <fcntl.h>

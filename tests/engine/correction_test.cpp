@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The correction run on real files in a temporary folder. Local time is Berlin time.
 
 #include "engine/correction.h"

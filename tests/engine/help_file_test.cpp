@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where the help page is found: in the program folder (build tree) or the installed doc folder.
 
 #include "engine/help_file.h"

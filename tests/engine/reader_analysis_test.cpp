@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The analysis run with the installed readers and the real outside tools.
 #include <gtest/gtest.h>
 

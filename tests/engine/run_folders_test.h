@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the correction and undo tests share: a run at a pinned time, with the program's folders
 // and a folder of photos in a temporary folder.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The folder a run starts on: a link to a folder is resolved to the real folder once, an unusable
 // one is refused with its own reason.
 

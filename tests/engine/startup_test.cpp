@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The core's start-up: folders, the locale's date mask and the tools, the same for both front ends.
 
 #include "engine/startup.h"

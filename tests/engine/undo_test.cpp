@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Undoing a correction from its log, on real files in a temporary folder. Local time is Berlin
 // time. This file system (ext4, tmpfs) keeps a birth time that cannot be written: Created is
 // checked as the run left it, and only Modified dates and names move.

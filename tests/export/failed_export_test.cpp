@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every export replaces its file only with a complete one, and never writes into a folder.
 
 #include <gtest/gtest.h>

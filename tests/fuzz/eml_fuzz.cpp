@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Date header rule and the 201-line scan of .eml texts (and of the converter's text).
 
 #include <cstddef>

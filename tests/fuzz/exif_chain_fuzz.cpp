@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The ExifTool tag chains' text handling. Input: split at line feeds, the pieces are the answers
 // for the chains' fifteen tag keys in a fixed order (missing pieces: empty answers).
 

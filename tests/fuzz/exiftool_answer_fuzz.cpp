@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // ExifTool's answer lines, as many as the input holds, into one tag cache: the first value of a
 // label is the one kept, and "{ready}" ends the answer.
 #include <cstddef>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The HEIC/HEIF date scanner on arbitrary file heads, and the parse of what it finds.
 
 #include <cstddef>

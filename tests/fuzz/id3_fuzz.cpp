@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The ID3v2 recording-time and year-frame readers on arbitrary file heads, and the ID3v1 year on
 // the same bytes taken as a file's tail.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The handling of MediaInfo's answer texts, and the wide-text conversions at its boundary.
 // Input: the first byte picks the parameter of a single answer; the rest, split at line feeds,
 // is also the sequence of answers for the parameter walk.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // kalvento-msgtext's reading of .msg compound files (libgsf on the bytes in memory), the text it
 // builds and the attachment names it would write. Nothing is written to disk.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The UTF-16 "Date: " scan of .msg files that are no compound file.
 
 #include <cstddef>

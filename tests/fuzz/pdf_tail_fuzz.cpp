@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The raw scan of a PDF's last bytes for its information-dictionary dates.
 
 #include <cstddef>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The settings-file reader on arbitrary bytes, and the writer over them as the file it replaces.
 
 #include <cstddef>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The update archive as the network delivers it: the first entry is unpacked, or nothing is left.
 
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The XMP sidecar reader, and our document tree under it, on arbitrary bytes.
 
 #include <cstddef>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Builds Outlook .msg compound files for tests with libgsf's OLE2 writer: MAPI string and binary

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // kalvento-msgtext: reading .msg compound files, the text it builds, and the program itself.
 
 #include <gtest/gtest.h>

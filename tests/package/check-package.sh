@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Debian package `make package` built, the way a user's system would meet it:
 # lintian, the desktop entry and AppStream data, and the unpacked programs themselves (version,
 # an analysis that needs kalvento-msgtext from beside kalvento-cli, the help page's place).
@@ -53,7 +55,9 @@ bash -n "$root/usr/share/bash-completion/completions/kalvento-cli" || fail "bash
 
 cli="$root/usr/bin/kalvento-cli"
 shown=$("$cli" --version)
-[ "$shown" = "Kalvento $version" ] || fail "kalvento-cli --version says '$shown', the package is $version"
+[ "$(head -n 1 <<<"$shown")" = "Kalvento $version" ] ||
+  fail "kalvento-cli --version says '$shown', the package is $version"
+grep -q "GPLv3+" <<<"$shown" || fail "kalvento-cli --version names no licence"
 
 # An analysis by the unpacked program in a scratch home, with a search path that holds nothing:
 # the message's date can only come from the kalvento-msgtext next to kalvento-cli.

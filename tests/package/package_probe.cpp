@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Helper of tests/package/check-package.sh, run against the unpacked package:
 //   package_probe help          prints where the help page is found for the program folder this
 //                               probe runs from (copy it beside the installed programs), or

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading and writing the three times of files and folders (statx, utimensat, creation-time
 // attributes) without ever following a symbolic link.
 

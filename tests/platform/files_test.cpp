@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Folder listing, file tests, renaming without replacing, folder creation.
 
 #include "platform/files.h"

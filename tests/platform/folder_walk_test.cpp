@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Folders opened by descriptor from a run's root, and the file calls relative to them.
 
 #include "platform/folder_walk.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's folders from the XDG variables and user-dirs.dirs.
 
 #include "platform/folders.h"

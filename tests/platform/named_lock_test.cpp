@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The named lock: flock on a file in $XDG_RUNTIME_DIR (or /tmp); never waits.
 
 #include "platform/named_lock.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Path conventions: folder lines, depth, local absolute paths, lexical normalisation.
 
 #include "platform/paths.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Calendar conversions and the program clock, read in Europe/Berlin (set by test_main).
 
 #include <gtest/gtest.h>

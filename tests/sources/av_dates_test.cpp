@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Audio and video recording dates: the MP3, WAV and AVCHD byte readers, the MediaInfo answer
 // handling and the real MediaInfo library on small files built here from bytes.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Dates documents record about themselves: PDF through pdfinfo and the raw tail scan, Office Open
 // XML and OpenDocument archives, and the dispatch by extension. TZ is Europe/Berlin.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Legacy Office dates from the compound file's summary property set. TZ is Europe/Berlin.
 
 #include <gsf/gsf-doc-meta-data.h>

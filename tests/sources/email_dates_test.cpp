@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // E-mail and data-file dates: the Date header rule, .eml, .msg (converted by the
 // real kalvento-msgtext, or scanned as UTF-16 text) and .dat files.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Several ExifTool sessions reading announced files ahead.
 #include "sources/exiftool_pool.h"
 

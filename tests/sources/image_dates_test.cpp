@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Image dates: the PNG and HEIC byte scanners, the XMP sidecar and the ExifTool chain.
 // Run with TZ=Europe/Berlin (UTC+2 in July).
 

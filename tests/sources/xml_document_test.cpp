@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Our small document tree over Expat: names as written, first child by name, text, attributes.
 
 #include "sources/xml_document.h"

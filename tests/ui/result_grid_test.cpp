@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The result grid on a list built here: what it paints, marks, selects and finds.
 #include "ui/result_grid.h"
 

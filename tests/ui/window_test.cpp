@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The desktop window, driven offscreen: its controls, the settings round trip, runs on the worker
 // thread, the commands' rules, the single instance and the crash report.
 #include <sys/wait.h>

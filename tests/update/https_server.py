@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Update-server stand-in for the update-check tests.
 
 Binds 127.0.0.1 on a free port, prints the port on the first line of its output and serves until

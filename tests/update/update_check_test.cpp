@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The update check against local servers: an HTTPS server whose certificate only this test
 // trusts, one with a certificate nobody trusts, and a plain HTTP one. Certificates, archives and
 // the expected query encodings are made by openssl and python3 at run time.
