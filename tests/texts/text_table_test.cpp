@@ -216,8 +216,10 @@ TEST(TextTable, EveryEntryIsCleanText) {
     EXPECT_TRUE(IsValidUtf8(text));
     EXPECT_FALSE(HasPlaceholder(text)) << text;
     // Callers add the separators; a text is one line without tabs or outer blanks.
-    // Only the command-line help runs over several lines, each ended by CR LF.
-    const std::string one_line = key == "TXT00900" ? ReplaceCrLf(text) : text;
+    // Only the command-line help and the licence notice run over several lines, each ended by
+    // CR LF.
+    const std::string one_line =
+        key == "TXT00900" || key == "License_Text" ? ReplaceCrLf(text) : text;
     EXPECT_TRUE(std::none_of(one_line.begin(), one_line.end(), [](char c) {
       return (static_cast<unsigned char>(c) < 0x20) || c == 0x7F;
     })) << text;
