@@ -261,6 +261,18 @@ constexpr Entry kTexts[] = {
     {"TXT00414", "Das Protokoll konnte nicht vollständig geschrieben werden:"},
     // Status text of the analysis, followed by " " and a folder (and "(+N)" for more).
     {"TXT00415", "Ordner konnte nicht gelesen werden:"},
+    // Message, followed by " " and the log's path: nothing was changed.
+    {"TXT00416", "Das Protokoll konnte nicht angelegt werden, es wurde nichts geändert:"},
+    // Row text: a change taken back because the log could not take its line.
+    {"TXT00417", "Zurückgenommen, weil das Protokoll nicht geschrieben werden konnte"},
+    // Message, followed by " " and the log's path.
+    {"TXT00418",
+     "Das Protokoll konnte nicht weitergeschrieben werden; der Lauf wurde vor der nächsten "
+     "Änderung beendet, jede Änderung steht im Protokoll:"},
+    // Message, followed by " " and the RenameFormat value.
+    {"TXT00419",
+     "RenameFormat ergibt keinen Dateinamen (es darf kein \"/\" enthalten und nicht \".\" oder "
+     "\"..\" ergeben), es wurde nichts geändert:"},
     // Undo of a correction from its log. Row texts: why a logged file was left as it is.
     {"TXT00420",
      "Datei nicht gefunden (unter dem Namen, den die Korrektur ihr gab), nichts geändert"},
