@@ -296,6 +296,9 @@ constexpr Entry kTexts[] = {
     // Followed by " " and the line number.
     {"TXT00431", "Das Protokoll ist beschädigt, es wurde nichts geändert; fehlerhafte Zeile"},
     {"TXT00432", "Das Protokoll konnte nicht gelesen werden, es wurde nichts geändert"},
+    // Followed by " " and the line number.
+    {"TXT00435",
+     "Das Protokoll nennt eine Datei außerhalb seines Ordners, es wurde nichts geändert; Zeile"},
     {"TXT00433",
      "Das Protokoll endet vorzeitig (der Lauf wurde beendet, bevor er fertig war); nur die "
      "Dateien, die es nennt, werden zurückgesetzt"},
