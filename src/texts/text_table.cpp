@@ -555,6 +555,7 @@ constexpr Entry kCliTexts[] = {
     {"TXT00963", "Nicht vollständig zurückgesetzt"},
     {"TXT00964", "Probelauf: nichts wurde geändert, kein Protokoll geschrieben"},
     {"TXT00965", "--dry-run gilt nur für undo"},
+    {"TXT00966", "Der Ordner ist leer angegeben; bitte einen Ordner nennen"},
     {"TXT00940", "Unbekannter Exporttyp (pdf, txt, csv oder xls)"},
     {"TXT00941", "--type und --yes gelten nur zusammen mit --export"},
     {"TXT00942", "--export gilt nur für analyse und correct"},
@@ -564,6 +565,7 @@ constexpr Entry kCliTexts[] = {
     {"TXT00946", "Die Datei ist vorhanden; ohne Terminal wird sie nur mit --yes ersetzt"},
     {"TXT00947", "Die Exportdatei konnte nicht geschrieben werden"},
     {"TXT00948", "Das Exportziel ist ein Ordner; bitte einen Dateinamen angeben"},
+    {"TXT00949", "Das Exportziel ist keine gewöhnliche Datei"},
 };
 
 constexpr std::size_t kConfigCount = std::size(kConfigValues);
