@@ -356,6 +356,16 @@ constexpr Entry kTexts[] = {
     {"TXT00027",
      "Der Update-Server ist nicht erreichbar. Bitte prüfen Sie die Internetverbindung und "
      "versuchen Sie es später noch einmal."},
+    // A slow server: the answer or the archive did not come in time; the user stopped the wait.
+    {"TXT00031",
+     "Der Update-Server hat nicht innerhalb von 60 Sekunden geantwortet. Bitte versuchen Sie es "
+     "später noch einmal."},
+    {"TXT00032", "Die Suche nach Updates wurde abgebrochen."},
+    {"TXT00033",
+     "Das Update konnte nicht innerhalb von 10 Minuten heruntergeladen werden. Bitte versuchen Sie "
+     "es später noch einmal."},
+    // Label of the dialog while the answer is awaited (Cancel or Escape ends the wait).
+    {"TXT00034", "Warte auf die Antwort des Update-Servers …"},
 
     // --- The desktop window on Linux (TXT00800 to TXT00819) -------------------------
     {"TXT00800",
