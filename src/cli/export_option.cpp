@@ -64,7 +64,16 @@ ExportTarget TargetOf(const ExportChoice& choice, const StoredSettings& stored) 
                                                    : kExportPdf;
   target.given = platform::IsLocalAbsolutePath(choice.file) ? choice.file
                                                             : platform::AbsolutePath(choice.file);
-  target.path = WithExportExtension(target.given, target.type);
+  // A name typed with the extension usual for its type's contents keeps it (the window's
+  // file dialog offers ".txt" for both kinds of text).
+  const size_t slash = target.given.rfind('/');
+  const size_t dot = target.given.rfind('.');
+  const std::string typed = dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                                ? std::string()
+                                : AsciiLower(target.given.substr(dot + 1));
+  const bool usual = (target.type == kExportTextSemicolon && typed == "csv") ||
+                     (target.type == kExportTextTab && typed == "tsv");
+  target.path = usual ? target.given : WithExportExtension(target.given, target.type);
   return target;
 }
 

@@ -232,8 +232,11 @@ void CorrectionRunner::TakeBackDates(const std::string& name, bool created, bool
                              int proposal) {
     DateValue held = 0;
     WriteFileDateAt(row_folder_.fd, name, kind, ParseDate(kDisplayMask, old_date), held);
-    if (fields[proposal].starts_with("<- ")) --outcome_.dates_written;
-    ++outcome_.writes_failed;
+    // A date the file system held otherwise was counted as failed already.
+    if (fields[proposal].starts_with("<- ")) {
+      --outcome_.dates_written;
+      ++outcome_.writes_failed;
+    }
     fields[current] = held > 0 ? FormatDate(kDisplayMask, held) : old_date;
     fields[proposal] = note;
   };

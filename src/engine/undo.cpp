@@ -62,6 +62,7 @@ bool HasPlainNames(std::string_view folder) {
   for (size_t pos = 0; pos < folder.size();) {
     const size_t slash = folder.find('/', pos);
     if (!IsPlainName(folder.substr(pos, slash - pos))) return false;
+    if (slash == std::string_view::npos) break;
     pos = slash + 1;
   }
   return true;

@@ -34,11 +34,7 @@ std::string WithExportExtension(std::string_view file, int type) {
   const std::string_view name = slash == std::string_view::npos ? file : file.substr(slash + 1);
   const size_t dot = name.rfind('.');
   const std::string_view current = dot == std::string_view::npos ? "" : name.substr(dot + 1);
-  // The extension usual for the type's contents is kept as typed.
-  const std::string typed = AsciiLower(current);
-  const bool usual = typed == extension || (type == kExportTextTab && typed == "tsv") ||
-                     (type == kExportTextSemicolon && typed == "csv");
-  if (dot == std::string_view::npos || !usual) {
+  if (dot == std::string_view::npos || AsciiLower(current) != extension) {
     chosen.append(".").append(extension);
   }
   return chosen;

@@ -24,9 +24,7 @@ bool IsExportType(int type);
 // "pdf", "txt", "txt", "xls"; empty for a number that is no type.
 std::string_view ExportExtension(int type);
 // The chosen file with "." + the type's extension appended unless its extension, lower-cased,
-// already is that one or the other one usual for the type's contents: ".tsv" for tab text,
-// ".csv" for ";" text ("list.TXT" stays, "list.csv" stays as ";" text and becomes
-// "list.csv.txt" as tab text).
+// already is that one ("list.TXT" stays, "list.csv" becomes "list.csv.txt").
 std::string WithExportExtension(std::string_view file, int type);
 
 struct ExportRequest {
