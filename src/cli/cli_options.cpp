@@ -121,6 +121,11 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& arguments) {
       return outcome;
     } else if ((options.command == Command::kAnalyse || options.command == Command::kCorrect) &&
                options.folder.empty()) {
+      // An unset variable in a script must not mean the working folder.
+      if (TrimBlanks(argument).empty()) {
+        outcome.error = Text("TXT00966");
+        return outcome;
+      }
       options.folder = argument;
     } else {
       outcome.error = Refusal("TXT00904", argument);

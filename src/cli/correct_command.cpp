@@ -58,6 +58,10 @@ void KeepOnlyMatching(ResultList& list, const std::vector<std::string>& globs) {
 
 int RunCorrect(const Options& options, StoredSettings& stored, const std::string& settings_path,
                const platform::Folders& folders, DeployedTools& tools) {
+  if (const std::string refusal = ExportRefusal(options.export_choice, stored); !refusal.empty()) {
+    PrintErr(refusal);
+    return kExitBadInput;
+  }
   AnalysisRequest analysis = CommandAnalysis(options, stored, folders, tools);
   ResultList list;
   AnalysisOutcome analysed;
@@ -79,6 +83,7 @@ int RunCorrect(const Options& options, StoredSettings& stored, const std::string
   PrintUnreadableFolders(list.unreadable_folders);
   if (analysed == AnalysisOutcome::kRefused) return kExitBadInput;
   if (analysed == AnalysisOutcome::kNotStarted) return RefuseStartFolder(analysis);
+  if (corrected.refused) return kExitBadInput;
   // A stopped analysis leaves a partial list: nothing is written from it.
   PrintList(list);
   const int exported = ExportAfterRun(options.export_choice, list, analysis.folder, stored);
@@ -91,20 +96,21 @@ int RunCorrect(const Options& options, StoredSettings& stored, const std::string
                Text("TXT00924") + ": " + std::to_string(corrected.renames_failed));
     }
   }
+  bool saved = true;
   if (options.save) {
     stored.correction = analysis.settings;
     stored.last_directory = analysis.folder;
     if (!corrected.last_log.empty()) stored.last_log = corrected.last_log;
     if (!SaveSettings(settings_path, stored)) {
       PrintErr(Text("TXT00913") + ": " + settings_path);
-      return kExitBadInput;
+      saved = false;
     }
   }
   if (analysed == AnalysisOutcome::kStopped || corrected.stopped) return kExitStopped;
-  if (exported != 0) return exported;
+  // What was written speaks first; a failed export is named above.
   if (corrected.log_failed) return kExitLogFailed;
-  return corrected.writes_failed > 0 || corrected.renames_failed > 0 ? kExitWritesFailed
-                                                                     : kExitDone;
+  if (corrected.writes_failed > 0 || corrected.renames_failed > 0) return kExitWritesFailed;
+  return saved ? exported : kExitBadInput;
 }
 
 }  // namespace kalvento::cli

@@ -51,7 +51,58 @@ class ExportView : public TerminalView {
   bool refused_without_terminal_ = false;
 };
 
+struct ExportTarget {
+  int type = kExportPdf;
+  std::string given;  // the path as typed, made absolute
+  std::string path;   // with the type's extension
+};
+
+ExportTarget TargetOf(const ExportChoice& choice, const StoredSettings& stored) {
+  ExportTarget target;
+  target.type = choice.type >= 0                   ? choice.type
+                : IsExportType(stored.export_type) ? stored.export_type
+                                                   : kExportPdf;
+  target.given = platform::IsLocalAbsolutePath(choice.file) ? choice.file
+                                                            : platform::AbsolutePath(choice.file);
+  // A name typed with the extension usual for its type's contents keeps it (the window's
+  // file dialog offers ".txt" for both kinds of text).
+  const size_t slash = target.given.rfind('/');
+  const size_t dot = target.given.rfind('.');
+  const std::string typed = dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                                ? std::string()
+                                : AsciiLower(target.given.substr(dot + 1));
+  const bool usual = (target.type == kExportTextSemicolon && typed == "csv") ||
+                     (target.type == kExportTextTab && typed == "tsv");
+  target.path = usual ? target.given : WithExportExtension(target.given, target.type);
+  return target;
+}
+
+// A device, a pipe or a folder is never written to as an export, nor a file named after one
+// ("/dev/null" must not become "/dev/null.txt").
+bool IsOtherThanFile(const std::string& path) {
+  return platform::PathExists(path) && platform::FileSize(path) < 0;
+}
+std::string OtherThanFile(const ExportTarget& target) {
+  for (const std::string& path : {target.given, target.path}) {
+    if (IsOtherThanFile(path)) return path;
+  }
+  return "";
+}
+
 }  // namespace
+
+std::string ExportRefusal(const ExportChoice& choice, const StoredSettings& stored) {
+  if (choice.file.empty()) return "";
+  const ExportTarget target = TargetOf(choice, stored);
+  if (export_run::IsFolderTarget(target.path)) return Text("TXT00948") + ": " + target.path;
+  if (const std::string other = OtherThanFile(target); !other.empty()) {
+    return Text("TXT00949") + ": " + other;
+  }
+  if (platform::PathExists(target.path) && !choice.replace && isatty(STDIN_FILENO) != 1) {
+    return Text("TXT00946") + ": " + target.path;
+  }
+  return "";
+}
 
 std::string TakeExportOptions(std::vector<std::string>& arguments, ExportChoice& choice) {
   std::vector<std::string> rest;
@@ -95,19 +146,19 @@ std::string TakeExportOptions(std::vector<std::string>& arguments, ExportChoice&
 int ExportAfterRun(const ExportChoice& choice, const ResultList& list,
                    const std::string& current_folder, StoredSettings& stored) {
   if (choice.file.empty()) return kExitDone;
-  const int type = choice.type >= 0                   ? choice.type
-                   : IsExportType(stored.export_type) ? stored.export_type
-                                                      : kExportPdf;
-  const std::string given = platform::IsLocalAbsolutePath(choice.file)
-                                ? choice.file
-                                : platform::AbsolutePath(choice.file);
+  const ExportTarget target = TargetOf(choice, stored);
+  const int type = target.type;
   ExportRequest request;
   request.type = type;
-  request.path = WithExportExtension(given, type);
+  request.path = target.path;
   request.creator = config::ProgramName();
   request.current_folder = current_folder;
   stored.export_file = request.path;
   stored.export_type = type;
+  if (const std::string other = OtherThanFile(target); !other.empty()) {
+    PrintErr(Text("TXT00949") + ": " + other);
+    return kExitBadInput;
+  }
 
   ExportOutcome outcome;
   bool refused_without_terminal = false;

@@ -22,6 +22,11 @@ struct ExportChoice {
 // error text when they are misused.
 std::string TakeExportOptions(std::vector<std::string>& arguments, ExportChoice& choice);
 
+// Why the export as chosen would be refused, asked before a run writes anything: the target is
+// a folder or something else that is no regular file, or a file that may not be replaced (no
+// --yes and no terminal to ask). Empty when nothing speaks against it.
+std::string ExportRefusal(const ExportChoice& choice, const StoredSettings& stored);
+
 // After a run: exports `list` as chosen and records the file and type in `stored` (saved by the
 // caller with --save). An existing file is replaced after Yes on the terminal or with --yes,
 // never silently. The exit status: 0 written or no export, 1 stopped or kept, 2 not written.

@@ -62,6 +62,9 @@ std::string CheckFixedDates(const CorrectionSettings& settings) {
 
 int RunAnalyse(const Options& options, StoredSettings& stored, const std::string& settings_path,
                const platform::Folders& folders, DeployedTools& tools) {
+  if (std::string refusal = ExportRefusal(options.export_choice, stored); !refusal.empty()) {
+    return Refuse(refusal);
+  }
   AnalysisRequest request = CommandAnalysis(options, stored, folders, tools);
   ResultList list;
   AnalysisOutcome outcome;

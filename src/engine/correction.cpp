@@ -90,6 +90,11 @@ class CorrectionRunner {
   // Renames after the date; returns the new name, or empty when the file keeps its name (a
   // rename that failed is noted in `info`).
   std::string RenameAfterDate(const std::string& name, const std::string& basis, std::string& info);
+  // The log could not take the line of a change: the change is taken back, the run ends.
+  void TakeBackDates(const std::string& name, bool created, bool modified,
+                     const std::string& old_created, const std::string& old_modified,
+                     std::array<std::string, kColumnCount>& fields);
+  void TakeBackRename(const std::string& new_name, const std::string& name, std::string& info);
   void SetFolderDates();
   bool ShowsProgress() const { return list_.lines.size() > kProgressAbove; }
 
@@ -101,6 +106,7 @@ class CorrectionRunner {
   RowFolder row_folder_;
   platform::FolderWalker walker_;
   RunLog log_;
+  bool log_failed_ = false;  // a line could not be written: no further change
   CorrectionOutcome outcome_;
 };
 
@@ -178,8 +184,13 @@ void CorrectionRunner::CorrectRow(ResultLine& line) {
       WriteProposal(name, FileDateKind::kModified, fields[kModifiedField],
                     fields[kModifiedNewField], new_modified, modified_written);
 
-  if (created_changed || modified_changed) {
-    log_.DateLine(old_created, new_created, old_modified, new_modified, path);
+  const bool dates_logged = created_changed || modified_changed;
+  if (dates_logged && !log_.DateLine(old_created, new_created, old_modified, new_modified, path)) {
+    // No date without its line in the log: the file gets its old dates back.
+    TakeBackDates(name, created_changed, modified_changed, old_created, old_modified, fields);
+    list_.GrowWidths(fields);
+    line.text = JoinRow(fields);
+    return;
   }
 
   const bool by_created = rename_.date == "created";
@@ -191,15 +202,60 @@ void CorrectionRunner::CorrectRow(ResultLine& line) {
       const std::string new_name =
           RenameAfterDate(name, fields[by_created ? kCreatedField : kModifiedField], info);
       if (!new_name.empty()) {
-        // The row names the file as it is called now, so that exports and a later run find it.
-        fields[kNameField] = new_name;
-        log_.RenameLine(path, row_folder_.path + new_name);
+        // The dates the file has, so that the undo can tell it is still the file renamed.
+        const std::string& created = fields[kCreatedField];
+        const std::string& modified = fields[kModifiedField];
+        const bool logged = (dates_logged || !HoldsDate(created) || !HoldsDate(modified) ||
+                             log_.DateLine(created, created, modified, modified, path)) &&
+                            log_.RenameLine(path, row_folder_.path + new_name);
+        if (logged) {
+          // The row names the file as it is called now, so that exports and a later run find it.
+          fields[kNameField] = new_name;
+        } else {
+          TakeBackRename(new_name, name, info);
+        }
       }
     }
   }
   // The outcomes are longer than the dates they replace: the columns grow to show them whole.
   list_.GrowWidths(fields);
   line.text = JoinRow(fields);
+}
+
+void CorrectionRunner::TakeBackDates(const std::string& name, bool created, bool modified,
+                                     const std::string& old_created,
+                                     const std::string& old_modified,
+                                     std::array<std::string, kColumnCount>& fields) {
+  log_failed_ = true;
+  const std::string note = "!! " + Text("TXT00417");
+  const auto take_back = [&](FileDateKind kind, const std::string& old_date, int current,
+                             int proposal) {
+    DateValue held = 0;
+    WriteFileDateAt(row_folder_.fd, name, kind, ParseDate(kDisplayMask, old_date), held);
+    // A date the file system held otherwise was counted as failed already.
+    if (fields[proposal].starts_with("<- ")) {
+      --outcome_.dates_written;
+      ++outcome_.writes_failed;
+    }
+    fields[current] = held > 0 ? FormatDate(kDisplayMask, held) : old_date;
+    fields[proposal] = note;
+  };
+  if (created) take_back(FileDateKind::kCreated, old_created, kCreatedField, kCreatedNewField);
+  if (modified) {
+    take_back(FileDateKind::kModified, old_modified, kModifiedField, kModifiedNewField);
+  }
+}
+
+void CorrectionRunner::TakeBackRename(const std::string& new_name, const std::string& name,
+                                      std::string& info) {
+  log_failed_ = true;
+  if (platform::RenameNoReplaceAt(row_folder_.fd, new_name, name) ==
+      platform::RenameResult::kRenamed) {
+    --outcome_.renames_done;
+  }
+  ++outcome_.renames_failed;
+  if (!info.empty()) info += " ";
+  info += "!! " + Text("TXT00417");
 }
 
 std::string CorrectionRunner::RenameAfterDate(const std::string& name, const std::string& basis,
@@ -281,9 +337,27 @@ CorrectionOutcome CorrectionRunner::Run() {
   const DateValue start = NowDate();
   rename_ = ReadRenameOptions(request_.folders);
   rename_mask_ = RenameMask(rename_.format);
+  if (!rename_mask_.empty() && (rename_.date == "created" || rename_.date == "modified") &&
+      !RenameMaskMakesNames(rename_mask_)) {
+    view_.ShowMessage(Text("TXT00013"), Text("TXT00419") + " " + rename_.format,
+                      MessageKind::kError);
+    outcome_.refused = true;
+    return outcome_;
+  }
   view_.SetStatusText("  " + Text(platform::IsDaylightSavingNow() ? "GAD00333" : "GAD00334"));
   view_.SetWaitCursor(true);
-  if (request_.create_log) OpenLog(start);
+  if (request_.create_log) {
+    OpenLog(start);
+    // The old dates are in the log or nowhere: without it nothing is written.
+    if (!log_.ok()) {
+      outcome_.log_failed = true;
+      view_.ShowMessage(Text("TXT00013"),
+                        Text("TXT00416") + " " + request_.folders.log + outcome_.last_log,
+                        MessageKind::kError);
+      view_.SetWaitCursor(false);
+      return outcome_;
+    }
+  }
   // Each folder must still be the one the analysis listed; all are opened from the first.
   if (!list_.folders.empty()) walker_.SetRoot(list_.folders.front());
   for (size_t i = 0; i < list_.folders.size() && i < list_.folder_ids.size(); ++i) {
@@ -309,13 +383,15 @@ CorrectionOutcome CorrectionRunner::Run() {
       const int64_t percent = static_cast<int64_t>(i) * 100 / static_cast<int64_t>(count);
       if (percent >= 2 && percent <= 100) view_.ShowListProgress(static_cast<int>(percent));
     }
+    if (log_failed_) break;
     if (view_.PollEscapeKey() && view_.AskYesNo(Text("TXT00081"), Text("TXT00088"), false)) {
       outcome_.stopped = true;
       break;
     }
   }
 
-  if (!outcome_.stopped && (request_.folder_date_created || request_.folder_date_modified)) {
+  if (!outcome_.stopped && !log_failed_ &&
+      (request_.folder_date_created || request_.folder_date_modified)) {
     SetFolderDates();
   }
 
@@ -324,7 +400,8 @@ CorrectionOutcome CorrectionRunner::Run() {
   if (outcome_.log_failed) {
     const std::string log =
         outcome_.log_path.empty() ? request_.folders.log + outcome_.last_log : outcome_.log_path;
-    view_.ShowMessage(Text("TXT00013"), Text("TXT00414") + " " + log, MessageKind::kError);
+    view_.ShowMessage(Text("TXT00013"), Text(log_failed_ ? "TXT00418" : "TXT00414") + " " + log,
+                      MessageKind::kError);
   }
   view_.SetWaitCursor(false);
   view_.RepaintList();
@@ -362,6 +439,7 @@ std::string RunLog::Open(const std::string& log_folder, DateValue start,
     if (!exists) break;
   }
   if (created.empty()) return {};
+  ok_ = true;
   Line(LogProgramLine());
   Line("");
   Line(std::string(kLogStartPrefix) + FormatDate(kDisplayMask, start));
@@ -372,29 +450,30 @@ std::string RunLog::Open(const std::string& log_folder, DateValue start,
   return created;
 }
 
-void RunLog::Line(std::string_view text) {
-  if (!file_) return;
+bool RunLog::Line(std::string_view text) {
+  if (!file_) return true;
   std::string line(text);
   line += kLineEnd;
-  file_->Write(line);
+  ok_ = file_->Write(line) && ok_;
+  return ok_;
 }
 
-void RunLog::DateLine(std::string_view old_created, std::string_view new_created,
+bool RunLog::DateLine(std::string_view old_created, std::string_view new_created,
                       std::string_view old_modified, std::string_view new_modified,
                       std::string_view path) {
-  if (!file_) return;
+  if (!file_) return true;
   std::string line;
   line.reserve(old_created.size() * 4 + path.size() + 6);
   line.append(old_created).append("\t").append(new_created).append("\t");
   line.append(old_modified).append("\t").append(new_modified).append("\t").append(path);
-  Line(line);
+  return Line(line);
 }
 
-void RunLog::RenameLine(std::string_view from_path, std::string_view to_path) {
-  if (!file_) return;
+bool RunLog::RenameLine(std::string_view from_path, std::string_view to_path) {
+  if (!file_) return true;
   std::string line = LogRenamePrefix();
   line.append(from_path).append(kLogRenameArrow).append(to_path);
-  Line(line);
+  return Line(line);
 }
 
 bool RunLog::Finish(bool stopped, DateValue end) {
@@ -459,6 +538,13 @@ std::string RenameMask(std::string_view rename_format) {
   std::string mask(rename_format);
   for (const auto& [token, piece] : kTokens) mask = ReplaceAll(std::move(mask), token, piece);
   return mask;
+}
+
+bool RenameMaskMakesNames(std::string_view rename_mask) {
+  // The widest date: every field of the mask at its full width.
+  const std::string made = FormatDate(rename_mask, MakeDate(2038, 12, 31, 23, 59, 59));
+  return made != "." && made != ".." &&
+         made.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
 }
 
 CorrectionOutcome RunCorrection(const CorrectionRequest& request, ResultList& list, RunView& view) {

@@ -33,6 +33,8 @@ RenameOptions ParseRenameOptions(std::string_view file_bytes);
 RenameOptions ReadRenameOptions(const platform::Folders& folders);
 // RenameFormat as a date mask: "YYYY-MM-DD_hh.mm.ss_" -> "%yyyy-%mm-%dd_%hh.%ii.%ss_".
 std::string RenameMask(std::string_view rename_format);
+// Whether names made with the mask stay names in their folder: no "/", never "." or "..".
+bool RenameMaskMakesNames(std::string_view rename_mask);
 
 struct CorrectionRequest {
   std::string current_folder;  // the window's current folder, for the log
@@ -43,6 +45,7 @@ struct CorrectionRequest {
 };
 
 struct CorrectionOutcome {
+  bool refused = false;  // the options file's rename format names no file: nothing was done
   bool stopped = false;  // the user confirmed a stop
   int64_t dates_written = 0;
   int64_t writes_failed = 0;  // dates not written, or not held as proposed by the file system
@@ -59,8 +62,10 @@ struct CorrectionOutcome {
 // line, "Start: " and the time, the folder line, the column heading, then one date line per file
 // whose dates changed (old Created, new Created, old Modified, new Modified, path) and a rename
 // line after it when the file got another name; the stop note when the user stopped; an empty
-// line and "Stop: " with the time. Each line goes straight to the file, so that a reader
-// following it sees every file as soon as it is done; a failed write is remembered.
+// line and "Stop: " with the time. A renamed file always gets a date line (old and new the same
+// when its dates stayed), so that the undo can tell it is still the file the run renamed. Each
+// line goes straight to the file, so that a reader following it sees every file as soon as it is
+// done; a failed write is remembered, and the run takes back the change the line was for.
 class RunLog {
  public:
   // Creates the log named after `start` in `log_folder` (or, when that name is taken, the first
@@ -69,17 +74,22 @@ class RunLog {
   std::string Open(const std::string& log_folder, DateValue start,
                    const std::string& current_folder);
   bool is_open() const { return file_ != nullptr; }
-  void Line(std::string_view text);
-  void DateLine(std::string_view old_created, std::string_view new_created,
+  // Open, and every line so far written in full.
+  bool ok() const { return file_ != nullptr && ok_; }
+  // Each returns false when the log is open and the line (or an earlier one) could not be
+  // written; without an open log they write nothing and return true.
+  bool Line(std::string_view text);
+  bool DateLine(std::string_view old_created, std::string_view new_created,
                 std::string_view old_modified, std::string_view new_modified,
                 std::string_view path);
-  void RenameLine(std::string_view from_path, std::string_view to_path);
+  bool RenameLine(std::string_view from_path, std::string_view to_path);
   // The stop note when stopped, the empty line and the "Stop: " line; then closes the log.
   // False when a write or the closing failed (or the log was never open).
   bool Finish(bool stopped, DateValue end);
 
  private:
   std::unique_ptr<platform::NewFile> file_;
+  bool ok_ = true;
 };
 
 // The pieces of the log's lines, for the undo that reads a log back.

@@ -20,6 +20,7 @@ enum class LogProblem {
   kUnreadable,  // the file cannot be read (missing, a folder, no permission)
   kForeign,     // no log of ours: its first line is not our program line
   kDamaged,     // ours, but a line has no shape a log line can have
+  kOutside,     // a line names a file outside the log's folder (or on a way through "..")
 };
 
 // One file as a correction log names it.
@@ -35,10 +36,37 @@ struct LoggedFile {
 
 struct ParsedLog {
   LogProblem problem = LogProblem::kNone;
-  int64_t bad_line = 0;           // kDamaged: the first line that is not a log line
+  int64_t bad_line = 0;           // kDamaged, kOutside: the first line refused
   std::string current_folder;     // the folder line's folder
   bool truncated = false;         // the log ends before its "Stop: " line (the run was killed)
   std::vector<LoggedFile> files;  // in log order
+};
+
+// Reads a log line by line, so that a log of any size is checked in little memory: the head
+// first, then every line as it comes. The files read so far collect in log().files, where the
+// reader may take them out; the last one may still get its rename line.
+class LogParser {
+ public:
+  LogParser();
+  // One complete line without its line end. False once the log is refused.
+  bool Take(std::string_view line);
+  // A line longer than any log line stands next: the log is refused.
+  void TakeTooLong();
+  // After the last line; `cut_line`: the bytes end in a line without its end.
+  void End(bool cut_line);
+  ParsedLog& log() { return log_; }
+
+ private:
+  bool TakeLine(std::string_view line);
+  bool Refuse(LogProblem problem);
+  bool Inside(const std::string& folder) const;
+
+  const std::string folder_prefix_, heading_, rename_prefix_, stop_note_;
+  ParsedLog log_;
+  int64_t index_ = 0;  // of the next line, counted from 0
+  bool last_was_date_line_ = false;
+  bool end_seen_ = false;   // the empty line after the files
+  bool stop_seen_ = false;  // the "Stop: " line
 };
 
 // Reads a log's bytes. A last line without its line end is left out (the run may have been

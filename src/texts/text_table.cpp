@@ -261,6 +261,18 @@ constexpr Entry kTexts[] = {
     {"TXT00414", "Das Protokoll konnte nicht vollständig geschrieben werden:"},
     // Status text of the analysis, followed by " " and a folder (and "(+N)" for more).
     {"TXT00415", "Ordner konnte nicht gelesen werden:"},
+    // Message, followed by " " and the log's path: nothing was changed.
+    {"TXT00416", "Das Protokoll konnte nicht angelegt werden, es wurde nichts geändert:"},
+    // Row text: a change taken back because the log could not take its line.
+    {"TXT00417", "Zurückgenommen, weil das Protokoll nicht geschrieben werden konnte"},
+    // Message, followed by " " and the log's path.
+    {"TXT00418",
+     "Das Protokoll konnte nicht weitergeschrieben werden; der Lauf wurde vor der nächsten "
+     "Änderung beendet, jede Änderung steht im Protokoll:"},
+    // Message, followed by " " and the RenameFormat value.
+    {"TXT00419",
+     "RenameFormat ergibt keinen Dateinamen (es darf kein \"/\" enthalten und nicht \".\" oder "
+     "\"..\" ergeben), es wurde nichts geändert:"},
     // Undo of a correction from its log. Row texts: why a logged file was left as it is.
     {"TXT00420",
      "Datei nicht gefunden (unter dem Namen, den die Korrektur ihr gab), nichts geändert"},
@@ -284,6 +296,9 @@ constexpr Entry kTexts[] = {
     // Followed by " " and the line number.
     {"TXT00431", "Das Protokoll ist beschädigt, es wurde nichts geändert; fehlerhafte Zeile"},
     {"TXT00432", "Das Protokoll konnte nicht gelesen werden, es wurde nichts geändert"},
+    // Followed by " " and the line number.
+    {"TXT00435",
+     "Das Protokoll nennt eine Datei außerhalb seines Ordners, es wurde nichts geändert; Zeile"},
     {"TXT00433",
      "Das Protokoll endet vorzeitig (der Lauf wurde beendet, bevor er fertig war); nur die "
      "Dateien, die es nennt, werden zurückgesetzt"},
@@ -341,6 +356,16 @@ constexpr Entry kTexts[] = {
     {"TXT00027",
      "Der Update-Server ist nicht erreichbar. Bitte prüfen Sie die Internetverbindung und "
      "versuchen Sie es später noch einmal."},
+    // A slow server: the answer or the archive did not come in time; the user stopped the wait.
+    {"TXT00031",
+     "Der Update-Server hat nicht innerhalb von 60 Sekunden geantwortet. Bitte versuchen Sie es "
+     "später noch einmal."},
+    {"TXT00032", "Die Suche nach Updates wurde abgebrochen."},
+    {"TXT00033",
+     "Das Update konnte nicht innerhalb von 10 Minuten heruntergeladen werden. Bitte versuchen Sie "
+     "es später noch einmal."},
+    // Label of the dialog while the answer is awaited (Cancel or Escape ends the wait).
+    {"TXT00034", "Warte auf die Antwort des Update-Servers …"},
 
     // --- The desktop window on Linux (TXT00800 to TXT00819) -------------------------
     {"TXT00800",
@@ -540,6 +565,7 @@ constexpr Entry kCliTexts[] = {
     {"TXT00963", "Nicht vollständig zurückgesetzt"},
     {"TXT00964", "Probelauf: nichts wurde geändert, kein Protokoll geschrieben"},
     {"TXT00965", "--dry-run gilt nur für undo"},
+    {"TXT00966", "Der Ordner ist leer angegeben; bitte einen Ordner nennen"},
     {"TXT00940", "Unbekannter Exporttyp (pdf, txt, csv oder xls)"},
     {"TXT00941", "--type und --yes gelten nur zusammen mit --export"},
     {"TXT00942", "--export gilt nur für analyse und correct"},
@@ -549,6 +575,7 @@ constexpr Entry kCliTexts[] = {
     {"TXT00946", "Die Datei ist vorhanden; ohne Terminal wird sie nur mit --yes ersetzt"},
     {"TXT00947", "Die Exportdatei konnte nicht geschrieben werden"},
     {"TXT00948", "Das Exportziel ist ein Ordner; bitte einen Dateinamen angeben"},
+    {"TXT00949", "Das Exportziel ist keine gewöhnliche Datei"},
 };
 
 constexpr std::size_t kConfigCount = std::size(kConfigValues);

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The update check from the Help menu: the check's questions and messages as the window's
-// dialogs, the download in a modal progress dialog that can be cancelled.
+// dialogs, the wait for the answer and the download in modal dialogs that can be cancelled.
 #include <QApplication>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -48,10 +48,25 @@ class WindowUpdateUser : public update::UpdateUser {
     return !dialog_->wasCanceled();
   }
   void DownloadDone() override { dialog_.reset(); }
+  bool AnswerWait() override {
+    if (!wait_dialog_) {
+      // Busy, modal, and ended at once by its Cancel button or Escape.
+      wait_dialog_ = std::make_unique<QProgressDialog>(&window_);
+      wait_dialog_->setWindowModality(Qt::WindowModal);
+      wait_dialog_->setWindowTitle(window_.windowTitle());
+      wait_dialog_->setLabelText(T("TXT00034"));
+      wait_dialog_->setMinimumDuration(0);
+      wait_dialog_->setRange(0, 0);
+      wait_dialog_->setValue(0);
+    }
+    return !wait_dialog_->wasCanceled();
+  }
+  void AnswerWaitDone() override { wait_dialog_.reset(); }
 
  private:
   MainWindow& window_;
   std::unique_ptr<QProgressDialog> dialog_;
+  std::unique_ptr<QProgressDialog> wait_dialog_;
 };
 
 }  // namespace

@@ -123,11 +123,12 @@ bool IsHttps(const QUrl& url) {
   return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
 }
 
-enum class Got { kOk, kFailed, kCancelled };
+enum class Got { kOk, kFailed, kCancelled, kTimedOut };
 
 struct FetchRules {
   int64_t max_bytes = 0;
   std::chrono::milliseconds stall_timeout{30000};
+  std::chrono::milliseconds deadline{60000};  // for the whole fetch, however steady the data
   QSslConfiguration ssl;
   bool allow_user_input = false;  // a progress dialog's Cancel must be clickable
 };
@@ -156,17 +157,21 @@ Got Fetch(const std::string& address, const FetchRules& rules,
   bool done = false;
   bool failed = false;
   bool cancelled = false;
+  bool timed_out = false;
   int64_t received = 0;
   int64_t total = -1;
   QEventLoop loop;
   QTimer stall;
   stall.setSingleShot(true);
+  QTimer deadline;
+  deadline.setSingleShot(true);
   QTimer ticker;
 
   const auto give_up = [&](bool by_user) {
     if (done || failed || cancelled) return;
     (by_user ? cancelled : failed) = true;
     stall.stop();
+    deadline.stop();
     ticker.stop();
     reply->abort();
   };
@@ -207,6 +212,10 @@ Got Fetch(const std::string& address, const FetchRules& rules,
     loop.quit();
   });
   QObject::connect(&stall, &QTimer::timeout, reply, [&] { give_up(false); });
+  QObject::connect(&deadline, &QTimer::timeout, reply, [&] {
+    timed_out = !done && !failed && !cancelled;
+    give_up(false);
+  });
   if (progress) {
     QObject::connect(&ticker, &QTimer::timeout, reply, [&] {
       if (!done && !progress(received, total)) give_up(true);
@@ -215,10 +224,12 @@ Got Fetch(const std::string& address, const FetchRules& rules,
   }
 
   stall.start(rules.stall_timeout);
+  deadline.start(rules.deadline);
   if (!reply->isFinished()) {
     loop.exec(rules.allow_user_input ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
   }
   stall.stop();
+  deadline.stop();
   ticker.stop();
   // Whatever is still buffered after the last readyRead.
   if (!failed && !cancelled && reply->bytesAvailable() > 0) take();
@@ -226,6 +237,8 @@ Got Fetch(const std::string& address, const FetchRules& rules,
   Got got = Got::kOk;
   if (cancelled) {
     got = Got::kCancelled;
+  } else if (timed_out) {
+    got = Got::kTimedOut;
   } else if (failed || reply->error() != QNetworkReply::NoError || !IsHttps(reply->url())) {
     got = Got::kFailed;
   } else {
@@ -284,11 +297,14 @@ void UpdateCheck::SetTrustedCertificates(const QList<QSslCertificate>& certifica
 
 namespace {
 
-FetchRules Rules(int64_t max_bytes, std::chrono::milliseconds stall, bool custom_trust,
+FetchRules Rules(int64_t max_bytes, std::chrono::milliseconds stall,
+                 std::chrono::milliseconds deadline, bool custom_trust,
                  const QList<QSslCertificate>& trusted) {
   FetchRules rules;
   rules.max_bytes = max_bytes;
   rules.stall_timeout = stall;
+  rules.deadline = deadline;
+  rules.allow_user_input = true;
   rules.ssl = QSslConfiguration::defaultConfiguration();
   rules.ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
   rules.ssl.setProtocol(QSsl::SecureProtocols);
@@ -298,26 +314,40 @@ FetchRules Rules(int64_t max_bytes, std::chrono::milliseconds stall, bool custom
 
 }  // namespace
 
+UpdateCheck::Fetched UpdateCheck::AsFetched(int got) {
+  switch (static_cast<Got>(got)) {
+    case Got::kOk:
+      return Fetched::kOk;
+    case Got::kCancelled:
+      return Fetched::kCancelled;
+    case Got::kTimedOut:
+      return Fetched::kTimedOut;
+    case Got::kFailed:
+      break;
+  }
+  return Fetched::kFailed;
+}
+
 UpdateCheck::Fetched UpdateCheck::FetchAnswer(std::string& answer) {
-  const FetchRules rules =
-      Rules(limits_.max_answer_bytes, limits_.stall_timeout, custom_trust_, trusted_);
+  const FetchRules rules = Rules(limits_.max_answer_bytes, limits_.stall_timeout,
+                                 limits_.answer_deadline, custom_trust_, trusted_);
   const Got got = Fetch(
       RequestAddress(query_), rules,
       [&answer](const QByteArray& chunk) {
         answer.append(chunk.constData(), static_cast<size_t>(chunk.size()));
         return true;
       },
-      nullptr);
-  return got == Got::kOk ? Fetched::kOk : Fetched::kFailed;
+      [this](int64_t, int64_t) { return user_.AnswerWait(); });
+  user_.AnswerWaitDone();
+  return AsFetched(static_cast<int>(got));
 }
 
 UpdateCheck::Fetched UpdateCheck::FetchArchive(const std::string& archive_path) {
   platform::RemoveFile(archive_path);  // a leftover (or a link planted there) goes first
   std::unique_ptr<platform::NewFile> file = platform::NewFile::Create(archive_path, 0600);
   if (!file) return Fetched::kFailed;
-  FetchRules rules =
-      Rules(limits_.max_archive_bytes, limits_.stall_timeout, custom_trust_, trusted_);
-  rules.allow_user_input = true;
+  const FetchRules rules = Rules(limits_.max_archive_bytes, limits_.stall_timeout,
+                                 limits_.download_deadline, custom_trust_, trusted_);
   const Got got = Fetch(
       query_.archive_address, rules,
       [&file](const QByteArray& chunk) {
@@ -325,8 +355,7 @@ UpdateCheck::Fetched UpdateCheck::FetchArchive(const std::string& archive_path) 
       },
       [this](int64_t received, int64_t total) { return user_.DownloadProgress(received, total); });
   const bool closed = file->Close();
-  if (got == Got::kCancelled) return Fetched::kCancelled;
-  return got == Got::kOk && closed ? Fetched::kOk : Fetched::kFailed;
+  return got == Got::kOk && !closed ? Fetched::kFailed : AsFetched(static_cast<int>(got));
 }
 
 UpdateResult UpdateCheck::Run() {
@@ -334,8 +363,16 @@ UpdateResult UpdateCheck::Run() {
   UpdateResult result;
 
   std::string answer_bytes;
+  const Fetched answered = FetchAnswer(answer_bytes);
+  if (answered == Fetched::kCancelled || answered == Fetched::kTimedOut) {
+    const bool cancelled = answered == Fetched::kCancelled;
+    user_.ShowMessage(title, Text(cancelled ? "TXT00032" : "TXT00031"),
+                      cancelled ? MessageKind::kInformation : MessageKind::kWarning);
+    result.outcome = cancelled ? UpdateOutcome::kCancelled : UpdateOutcome::kNoAnswer;
+    return result;
+  }
   const std::string line =
-      FetchAnswer(answer_bytes) == Fetched::kOk ? AsText(FirstLine(answer_bytes)) : std::string();
+      answered == Fetched::kOk ? AsText(FirstLine(answer_bytes)) : std::string();
   if (line.empty()) {
     user_.ShowMessage(title, Text("TXT00027"), MessageKind::kWarning);
     result.outcome = UpdateOutcome::kNoAnswer;
@@ -388,7 +425,8 @@ UpdateResult UpdateCheck::Run() {
     result.outcome = UpdateOutcome::kCancelled;
     return result;
   }
-  user_.ShowMessage(title, Text("TXT00024"), MessageKind::kWarning);
+  user_.ShowMessage(title, Text(fetched == Fetched::kTimedOut ? "TXT00033" : "TXT00024"),
+                    MessageKind::kWarning);
   result.outcome = UpdateOutcome::kFailed;
   return result;
 }

@@ -25,16 +25,17 @@
 //   if (update_pending_) kalvento::update::StartUpdater(updater_path_);
 //   else kalvento::update::RemoveLeftoverUpdater(folders.temp);
 //
-// Run() is synchronous, as the command is: it waits for the network in a local QEventLoop. While
-// the short answer is fetched the window paints but takes no input; during the archive download
-// input is let through so that the progress dialog's Cancel button works, and the dialog, being
-// modal, keeps the user from starting another command meanwhile.
+// Run() is synchronous, as the command is: it waits for the network in a local QEventLoop. Input
+// is let through so that the Cancel button (or Escape) of a modal dialog ends the wait for the
+// answer or the archive at once; the dialog keeps the user from starting another command
+// meanwhile.
 // Run() shows every message itself through the UpdateUser; the outcome is for the caller's logic.
 // A QCoreApplication (or QApplication) must exist; call it on the thread that owns the objects.
 //
 // Only https:// addresses are fetched; a certificate that does not verify, a redirect to
 // another scheme, an answer over 64 KiB, an archive over 256 MiB or 30 s without data count as
-// a failed download. Nothing is ever started that did not come over HTTPS.
+// a failed download; the answer must be in within 60 s and the archive within 10 min, however
+// steadily a slow server drips its bytes. Nothing is ever started that did not come over HTTPS.
 
 #include <QList>
 #include <QSslCertificate>
@@ -88,15 +89,22 @@ class UpdateUser {
   virtual bool DownloadProgress(int64_t received, int64_t total) = 0;
   // The download ended (whichever way): a progress dialog closes.
   virtual void DownloadDone() = 0;
+  // While the answer is awaited: called every 100 ms. Return false to stop waiting (a dialog's
+  // Cancel or Escape).
+  virtual bool AnswerWait() { return true; }
+  // The wait for the answer ended (whichever way): its dialog closes.
+  virtual void AnswerWaitDone() {}
 };
 
 enum class UpdateOutcome {
-  kNoAnswer,     // no answer from the server (message TXT00027)
+  kNoAnswer,     // no answer from the server (TXT00027), or none in time (TXT00031)
   kUpToDate,     // the same build (TXT00025)
   kServerOlder,  // the server's build is smaller (TXT00026)
   kDeclined,     // a newer build was offered and the user said No
-  kCancelled,    // the user cancelled the archive download (no message)
-  kFailed,       // the archive could not be downloaded or unpacked (TXT00024)
+  kCancelled,    // the user stopped the wait for the answer (TXT00032) or the archive download
+                 // (no message)
+  kFailed,       // the archive could not be downloaded or unpacked (TXT00024), or not in time
+                 // (TXT00033)
   kPending,      // the updater was unpacked: update pending
 };
 
@@ -109,8 +117,10 @@ struct UpdateResult {
 struct UpdateLimits {
   int64_t max_answer_bytes = 64 * 1024;
   int64_t max_archive_bytes = 256LL * 1024 * 1024;
-  int64_t max_updater_bytes = 256LL * 1024 * 1024;  // the unpacked first entry
-  std::chrono::milliseconds stall_timeout{30000};   // no data for this long: failed
+  int64_t max_updater_bytes = 256LL * 1024 * 1024;      // the unpacked first entry
+  std::chrono::milliseconds stall_timeout{30000};       // no data for this long: failed
+  std::chrono::milliseconds answer_deadline{60000};     // the whole answer within this
+  std::chrono::milliseconds download_deadline{600000};  // the whole archive within this
 };
 
 class UpdateCheck {
@@ -128,7 +138,9 @@ class UpdateCheck {
   void SetTrustedCertificates(const QList<QSslCertificate>& certificates);
 
  private:
-  enum class Fetched { kOk, kFailed, kCancelled };
+  enum class Fetched { kOk, kFailed, kCancelled, kTimedOut };
+  // A fetch's outcome (the Got of the fetch) as Fetched.
+  static Fetched AsFetched(int got);
   Fetched FetchAnswer(std::string& answer);
   Fetched FetchArchive(const std::string& archive_path);
 

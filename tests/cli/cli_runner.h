@@ -17,5 +17,18 @@ struct CliResult {
 // Runs the built kalvento-cli with `arguments`, HOME and XDG_CONFIG_HOME pointing at `home` so
 // that no user settings are read or written, stdin from /dev/null.
 CliResult RunCli(const std::vector<std::string>& arguments, const std::string& home);
+// The same with `folder` as the working folder.
+CliResult RunCliIn(const std::string& folder, const std::vector<std::string>& arguments,
+                   const std::string& home);
+
+struct LimitedRun {
+  int exit_code = -1;
+  bool signalled = false;  // killed by a signal (an abort, a crash)
+  std::string err;
+  long peak_kilobytes = 0;  // the largest resident size it reached
+};
+// The same with the program's address space limited to `address_space` bytes.
+LimitedRun RunCliLimited(const std::vector<std::string>& arguments, const std::string& home,
+                         long long address_space);
 
 }  // namespace kalvento::test

@@ -221,8 +221,8 @@ TEST_F(CliCorrect, ExitStatusTellsWhatCouldNotBeDone) {
        Text("TXT00921") + ": 0, " + Text("TXT00922") + ": 1"},
       {"a rename cannot be done", "14.07.2019,18:03:55", false, true, 3,
        Text("TXT00923") + ": 0, " + Text("TXT00924") + ": 1"},
-      {"the log cannot be written", "14.07.2019,18:03:55", true, false, 4,
-       Text("TXT00013") + ": " + Text("TXT00414") + " " + logs_},
+      {"the log cannot be created", "14.07.2019,18:03:55", true, false, 4,
+       Text("TXT00013") + ": " + Text("TXT00416") + " " + logs_},
       {"the log counts first", "29.03.2020,02:30:00", true, false, 4, ""},
   };
   for (const Case& c : cases) {
@@ -249,9 +249,121 @@ TEST_F(CliCorrect, ExitStatusTellsWhatCouldNotBeDone) {
       EXPECT_NE(result.err.find(expected_line), std::string::npos) << result.err;
     }
     EXPECT_EQ(test::ReadFileBytes(file), "contents");
-    if (!c.rename && c.fixed_modified.starts_with("14")) {
-      EXPECT_EQ(test::ModifiedUnix(file), kFixedUnix);  // the run goes on without its log
+    if (c.block_logs) {
+      EXPECT_EQ(test::ModifiedUnix(file), kOldUnix);  // no date without its log
+    } else if (!c.rename && c.fixed_modified.starts_with("14")) {
+      EXPECT_EQ(test::ModifiedUnix(file), kFixedUnix);
     }
+  }
+}
+
+TEST_F(CliCorrect, AnEmptyFolderArgumentIsRefused) {
+  const std::string a = File("a.txt");
+  for (const std::string command : {"analyse", "correct"}) {
+    for (const std::string blank : {"", " ", "\t"}) {
+      SCOPED_TRACE(command + " '" + blank + "'");
+      // Run from inside the data folder: an empty argument must not mean it.
+      const auto result =
+          test::RunCliIn(data_,
+                         {command, blank, "--settings", settings_, "--no-created", "--modified",
+                          "FIXEDDATE", "--fixed-modified", "14.07.2019,18:03:55"},
+                         home_.path());
+      EXPECT_EQ(result.exit_code, 2) << result.err;
+      EXPECT_NE(result.err.find(Text("TXT00966")), std::string::npos) << result.err;
+      EXPECT_EQ(result.out, "");
+    }
+  }
+  EXPECT_EQ(test::ModifiedUnix(a), kOldUnix);
+}
+
+TEST_F(CliCorrect, AnExportThatWouldBeRefusedIsRefusedBeforeTheFirstWrite) {
+  const std::string a = File("a.txt");
+  const std::string existing = home_.WriteFile("list.txt", "an older list");
+  struct Case {
+    std::string title;
+    std::vector<std::string> export_options;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"an existing file without --yes or a terminal",
+       {"--export", existing, "--type", "txt"},
+       Text("TXT00946") + ": " + existing},
+      {"a device", {"--export", "/dev/null", "--type", "txt"}, Text("TXT00949") + ": /dev/null"},
+      {"a folder", {"--export", home_.path(), "--type", "txt"}, Text("TXT00948")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::vector<std::string> arguments = kFixedModified;
+    arguments.push_back("--log");
+    arguments.insert(arguments.end(), c.export_options.begin(), c.export_options.end());
+    const auto result = Correct(arguments);
+    EXPECT_EQ(result.exit_code, 2) << result.err;
+    EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+    EXPECT_EQ(test::ModifiedUnix(a), kOldUnix);
+    EXPECT_TRUE(test::EntryNames(logs_).empty());
+  }
+  EXPECT_EQ(test::ReadFileBytes(existing), "an older list");
+  EXPECT_FALSE(test::PathExistsForTest("/dev/null.txt"));
+}
+
+TEST_F(CliCorrect, AfterWritesTheExitStatusTellsTheWritesBeforeAFailedExport) {
+  // An export that fails only when it is written: its folder does not exist.
+  const std::string unwritable = home_.path() + "missing/list.txt";
+  struct Case {
+    std::string title;
+    std::vector<std::string> arguments;
+    int exit_code;
+  };
+  const std::vector<Case> cases = {
+      {"all written", kFixedModified, 2},
+      {"a date not written",
+       {"--no-modified", "--created", "FIXEDDATE", "--fixed-created", "14.07.2019,18:03:55"},
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    File("a.txt");
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--export", unwritable, "--type", "txt"});
+    const auto result = Correct(arguments);
+    EXPECT_EQ(result.exit_code, c.exit_code) << result.err;
+    EXPECT_NE(result.err.find(Text("TXT00947") + ": " + unwritable), std::string::npos)
+        << result.err;
+  }
+}
+
+TEST_F(CliCorrect, AnExportNameWithTheUsualExtensionOfItsTypeKeepsIt) {
+  File("a.txt");
+  const std::vector<std::pair<std::string, std::string>> cases = {{"list.csv", "csv"},
+                                                                  {"list.tsv", "txt"},
+                                                                  {"list.txt", "csv"},
+                                                                  {"list.xls", "xls"},
+                                                                  {"list.pdf", "pdf"}};
+  for (const auto& [name, type] : cases) {
+    SCOPED_TRACE(name);
+    const auto result = Correct({"--export", home_.path() + name, "--type", type});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_TRUE(test::PathExistsForTest(home_.path() + name));
+    for (const char* added : {".txt", ".pdf", ".xls"}) {
+      EXPECT_FALSE(test::PathExistsForTest(home_.path() + name + added)) << added;
+    }
+  }
+}
+
+TEST_F(CliCorrect, ARenameFormatThatNamesNoFileIsRefusedBeforeTheRun) {
+  const std::string a = File("a.txt");
+  for (const std::string format : {"YYYY/MM/DD_", "../YYYY", ".."}) {
+    SCOPED_TRACE(format);
+    home_.WriteFile(".config/Kalvento/" + config::OptionsFileName(),
+                    "RenameFormat=" + format + "\nRenameDate=modified\nRenameType=all\n");
+    std::vector<std::string> arguments = kFixedModified;
+    arguments.push_back("--log");
+    const auto result = Correct(arguments);
+    EXPECT_EQ(result.exit_code, 2) << result.err;
+    EXPECT_NE(result.err.find(Text("TXT00419") + " " + format), std::string::npos) << result.err;
+    EXPECT_EQ(test::ModifiedUnix(a), kOldUnix);
+    EXPECT_EQ(test::EntryNames(data_), std::vector<std::string>{"a.txt"});
+    EXPECT_TRUE(test::EntryNames(logs_).empty());
   }
 }
 

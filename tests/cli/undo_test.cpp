@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +39,13 @@ std::array<std::string, kColumnCount> RowOf(const std::string& out, const std::s
   }
   ADD_FAILURE() << "no row for " << name << " in\n" << out;
   return {};
+}
+
+// The head of a log written by hand for `folder`.
+std::string LogHead(const std::string& folder) {
+  return config::ProgramName() + ", x\r\n\r\nStart: 2024.03.09 14:05:31\r\n\r\n" +
+         Text("GAD00252") + " " + folder + "\r\n\r\n" + Text("TXT00401") + "\t" + Text("TXT00402") +
+         "\t" + Text("TXT00403") + "\t" + Text("TXT00404") + "\t" + Text("TXT00405") + "\r\n";
 }
 
 class CliUndo : public ::testing::Test {
@@ -119,7 +127,7 @@ TEST_F(CliUndo, AFileTouchedSinceIsLeftAloneWithExitStatusThree) {
   EXPECT_EQ(test::ModifiedUnix(data_ + "a.jpg"), kOldUnix);
 }
 
-TEST_F(CliUndo, AnOwnLogThatCannotBeWrittenGivesExitStatusFourAndTheFilesAreRestored) {
+TEST_F(CliUndo, AnOwnLogThatCannotBeCreatedGivesExitStatusFourAndNothingChanges) {
   const std::string log = Correct();
   const std::string kept = home_.path() + "kept.txt";
   ASSERT_EQ(rename(log.c_str(), kept.c_str()), 0);
@@ -128,9 +136,50 @@ TEST_F(CliUndo, AnOwnLogThatCannotBeWrittenGivesExitStatusFourAndTheFilesAreRest
   home_.WriteFile(".config/Kalvento/Logs", "a file where the log folder should be");
   const auto result = Undo({kept});
   EXPECT_EQ(result.exit_code, 4) << result.err;
-  EXPECT_NE(result.err.find(Text("TXT00414")), std::string::npos) << result.err;
-  EXPECT_EQ(test::ModifiedUnix(data_ + "a.jpg"), kOldUnix);
-  EXPECT_EQ(test::ModifiedUnix(data_ + "sub/c.jpg"), kOldUnix);
+  EXPECT_NE(result.err.find(Text("TXT00416")), std::string::npos) << result.err;
+  EXPECT_EQ(test::ModifiedUnix(data_ + "20190714_a.jpg"), kFixedUnix);
+  EXPECT_EQ(test::ModifiedUnix(data_ + "sub/20190714_c.jpg"), kFixedUnix);
+}
+
+TEST_F(CliUndo, ALogNamingAFileOutsideItsFolderIsRefusedWholeWithExitStatusTwo) {
+  const std::string t2 = home_.MakeFolder("t2");
+  const std::string victim = home_.WriteFile("outside/victim.txt", "victim");
+  test::SetModifiedUnix(victim, kFixedUnix);
+  const std::string head = LogHead(t2);
+  const std::string rename = Text("TXT00412") + " ";
+  const std::string stop = "\r\nStop: 2024.03.09 14:05:32\r\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a rename", head + rename + home_.path() + "outside/gone.txt -> " + victim + "\r\n" + stop},
+      {"a date line", head +
+                          "2001.01.01 01:00:00\t2001.01.01 01:00:00\t2001.01.01 01:00:00\t"
+                          "2019.07.14 18:03:55\t" +
+                          victim + "\r\n" + stop},
+  };
+  for (const auto& [title, text] : cases) {
+    SCOPED_TRACE(title);
+    const std::string log = home_.WriteFile("hand.txt", text);
+    const auto result = Undo({log});
+    EXPECT_EQ(result.exit_code, 2) << result.err;
+    EXPECT_NE(result.err.find(Text("TXT00435") + " 8: " + log), std::string::npos) << result.err;
+    EXPECT_EQ(test::EntryNames(home_.path() + "outside"), std::vector<std::string>{"victim.txt"});
+    EXPECT_EQ(test::ModifiedUnix(victim), kFixedUnix);
+  }
+}
+
+TEST_F(CliUndo, AHugeLogIsRefusedInLittleMemory) {
+  // 600 MB that read as junk after a proper first line: the undo runs with its address space
+  // limited to 256 MB (where the sanitizers allow a limit) and its peak memory is measured.
+  const std::string log = home_.path() + "huge.txt";
+  {
+    std::ofstream out(log, std::ios::binary);
+    out << config::ProgramName() << ", x\r\n";
+  }
+  ASSERT_EQ(truncate(log.c_str(), 600LL << 20), 0);  // sparse: no disk space taken
+  const test::LimitedRun run = test::RunCliLimited({"undo", log}, home_.path(), 256LL << 20);
+  EXPECT_FALSE(run.signalled) << run.err;
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+  EXPECT_NE(run.err.find(Text("TXT00431") + " 2: " + log), std::string::npos) << run.err;
+  EXPECT_LT(run.peak_kilobytes, 96 * 1024);
 }
 
 TEST_F(CliUndo, LogsAndArgumentsItCannotUseAreRefusedWithExitStatusTwo) {

@@ -21,6 +21,7 @@
 
 #include "dates/datef.h"
 #include "engine/analysis.h"
+#include "engine/undo.h"
 #include "platform/clock.h"
 #include "platform/file_times.h"
 #include "platform/files.h"
@@ -163,13 +164,15 @@ TEST_F(CorrectionTest, EmptyListWithLogAndTheEndState) {
             "  " + Text(platform::IsDaylightSavingNow() ? "GAD00333" : "GAD00334"));
 }
 
-TEST_F(CorrectionTest, WithoutALogFolderTheRunGoesOnAndStillNamesTheLog) {
+TEST_F(CorrectionTest, WithoutALogFolderNothingIsWrittenAndTheLogIsNamed) {
   const std::string file = Photo("a.jpg");
   ResultList list = ListOf(photos_, {{Row("a.jpg", kOldDate, "", kOldDate, kNewModified), 1}});
   request_.create_log = true;
   request_.folders.log = folders_.data + "missing/";
   const CorrectionOutcome outcome = Run(list);
-  EXPECT_EQ(test::ModifiedUnix(file), kNewModifiedUnix);
+  EXPECT_EQ(test::ModifiedUnix(file), kOldUnix);
+  EXPECT_TRUE(outcome.log_failed);
+  EXPECT_EQ(outcome.dates_written, 0);
   EXPECT_EQ(outcome.last_log, kRunLogName);
   EXPECT_EQ(outcome.log_path, "");
   EXPECT_FALSE(test::PathExistsForTest(request_.folders.log + kRunLogName));
@@ -740,20 +743,26 @@ TEST_F(CorrectionTest, EachRunGetsALogOfItsOwnEvenWithinOneSecond) {
   }
 }
 
-TEST_F(CorrectionTest, ALogThatCannotBeWrittenInFullIsReported) {
+TEST_F(CorrectionTest, NoDateIsWrittenWithoutItsLineInTheLog) {
   const std::string header = LogStart();
+  const std::string date_line = std::string(kOldDate) + "\t" + kOldDate + "\t" + kOldDate + "\t" +
+                                kNewModified + "\t" + photos_ + "a.jpg\r\n";
   struct FailCase {
     std::string title;
     std::optional<unsigned long long> limit;
     bool log_folder_missing;
     bool failed;
+    long long modified;   // the file's Modified date afterwards
+    const char* message;  // the key of the message, or none
   };
   const std::vector<FailCase> cases = {
-      {"written in full", std::nullopt, false, false},
-      {"nothing fits", 0, false, true},
-      {"the header fits, the lines do not", header.size(), false, true},
-      {"all but the last line fits", header.size() + 100, false, true},
-      {"no log folder", std::nullopt, true, true},
+      {"written in full", std::nullopt, false, false, kNewModifiedUnix, nullptr},
+      {"nothing fits", 0, false, true, kOldUnix, "TXT00416"},
+      {"the head does not fit", header.size() - 1, false, true, kOldUnix, "TXT00416"},
+      {"the head fits, the file's line does not", header.size(), false, true, kOldUnix, "TXT00418"},
+      {"the file's line fits, the end does not", header.size() + date_line.size(), false, true,
+       kNewModifiedUnix, "TXT00414"},
+      {"no log folder", std::nullopt, true, true, kOldUnix, "TXT00416"},
   };
   for (const FailCase& c : cases) {
     SCOPED_TRACE(c.title);
@@ -767,19 +776,84 @@ TEST_F(CorrectionTest, ALogThatCannotBeWrittenInFullIsReported) {
     const CorrectionOutcome outcome = RunCorrection(request_, list, view);
     platform::LimitNewFileWritesForTests(std::nullopt);
 
-    EXPECT_EQ(test::ModifiedUnix(photos_ + "a.jpg"), kNewModifiedUnix);  // the run goes on
+    EXPECT_EQ(test::ModifiedUnix(photos_ + "a.jpg"), c.modified);
     EXPECT_EQ(outcome.log_failed, c.failed);
     EXPECT_EQ(outcome.last_log, kRunLogName);
-    if (c.failed) {
+    EXPECT_EQ(outcome.dates_written, c.modified == kNewModifiedUnix ? 1 : 0);
+    if (c.message) {
       ASSERT_EQ(view.messages.size(), 1u);
-      EXPECT_EQ(view.messages[0].text, Text("TXT00414") + " " + request_.folders.log + kRunLogName);
+      EXPECT_EQ(view.messages[0].text, Text(c.message) + " " + request_.folders.log + kRunLogName);
     } else {
       EXPECT_TRUE(view.messages.empty());
     }
     if (c.limit) {
-      EXPECT_EQ(test::ReadFileBytes(outcome.log_path).size(), *c.limit);
+      EXPECT_EQ(test::ReadFileBytes(request_.folders.log + kRunLogName).size(), *c.limit);
+    }
+    if (c.message && std::string_view(c.message) == "TXT00418") {
+      // The row says the date was taken back; the log holds no line for it.
+      EXPECT_EQ(SplitRow(list.lines[3].text)[4], "!! " + Text("TXT00417"));
+      EXPECT_EQ(outcome.writes_failed, 1);
     }
   }
+}
+
+TEST_F(CorrectionTest, ARunStopsBeforeTheFirstChangeItsLogCannotTake) {
+  // Room for the head and the first file: the second file's date is taken back, the third is
+  // not touched, and the log names exactly the file that keeps its new date.
+  temp_.WriteFile("program/" + config::OptionsFileName(),
+                  "RenameFormat=YYYYMMDD_\nRenameDate=modified\nRenameType=corrected\n");
+  std::vector<ResultLine> rows;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+    Photo(name);
+    rows.push_back({Row(name, kOldDate, "", kOldDate, kNewModified), 1});
+  }
+  ResultList list = ListOf(photos_, rows);
+  request_.create_log = true;
+  const std::string date_line = std::string(kOldDate) + "\t" + kOldDate + "\t" + kOldDate + "\t" +
+                                kNewModified + "\t" + photos_ + "a.jpg\r\n";
+  const std::string rename_line =
+      Text("TXT00412") + " " + photos_ + "a.jpg -> " + photos_ + "20190714_a.jpg\r\n";
+  // The second file's date line fits, its rename line does not.
+  platform::LimitNewFileWritesForTests(LogStart().size() + 2 * date_line.size() +
+                                       rename_line.size() + 10);
+  const CorrectionOutcome outcome = Run(list);
+  platform::LimitNewFileWritesForTests(std::nullopt);
+  EXPECT_TRUE(outcome.log_failed);
+  EXPECT_EQ(outcome.renames_done, 1);
+  EXPECT_EQ(EntryNames(photos_), (std::vector<std::string>{"20190714_a.jpg", "b.jpg", "c.jpg"}));
+  EXPECT_EQ(test::ModifiedUnix(photos_ + "c.jpg"), kOldUnix);
+  EXPECT_EQ(SplitRow(list.lines[5].text)[4], kNewModified);  // never reached
+  // b's date is in the log: it keeps it; its rename was taken back.
+  EXPECT_EQ(test::ModifiedUnix(photos_ + "b.jpg"), kNewModifiedUnix);
+  EXPECT_NE(SplitRow(list.lines[4].text)[6].find("!! " + Text("TXT00417")), std::string::npos);
+  const ParsedLog parsed = ParseCorrectionLog(test::ReadFileBytes(outcome.log_path));
+  ASSERT_EQ(parsed.files.size(), 2u);
+  EXPECT_EQ(parsed.files[0].new_name, "20190714_a.jpg");
+  EXPECT_EQ(parsed.files[1].name, "b.jpg");
+  EXPECT_EQ(parsed.files[1].new_name, "");
+}
+
+TEST_F(CorrectionTest, ARenameFormatThatNamesNoFileIsRefusedBeforeTheRun) {
+  for (const std::string format : {"YYYY/MM/DD_", "../YYYY", ".", ".."}) {
+    SCOPED_TRACE(format);
+    temp_.WriteFile("program/" + config::OptionsFileName(),
+                    "RenameFormat=" + format + "\nRenameDate=modified\nRenameType=all\n");
+    Photo("a.jpg");
+    ResultList list = ListOf(photos_, {{Row("a.jpg", kOldDate, "", kOldDate, kNewModified), 1}});
+    const std::string before = list.lines[3].text;
+    request_.create_log = true;
+    test::RecordingView view;
+    const CorrectionOutcome outcome = RunCorrection(request_, list, view);
+    EXPECT_TRUE(outcome.refused);
+    EXPECT_EQ(test::ModifiedUnix(photos_ + "a.jpg"), kOldUnix);
+    EXPECT_EQ(list.lines[3].text, before);
+    EXPECT_TRUE(EntryNames(folders_.log).empty());
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0].text, Text("TXT00419") + " " + format);
+  }
+  // A dot in a name is fine.
+  EXPECT_TRUE(RenameMaskMakesNames(RenameMask("YYYY.MM.DD.")));
+  EXPECT_TRUE(RenameMaskMakesNames(RenameMask("..YYYY")));
 }
 
 // --- Renames are shown, logged and reported ---------------------------------------------------

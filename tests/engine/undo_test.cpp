@@ -21,6 +21,7 @@
 #include "engine/correction.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "run_folders_test.h"
 #include "test_support.h"
 #include "texts/program_config.h"
@@ -309,6 +310,16 @@ TEST_F(UndoTest, ALogThatIsNotOursOrDamagedIsRefusedAndNothingChanges) {
        LogProblem::kDamaged, 8},
       {"a broken heading", ReplaceAll(good, Text("TXT00403"), "x"), "", LogProblem::kDamaged, 7},
       {"lines after the end", good + "more\r\n", "", LogProblem::kDamaged, 11},
+      // A name never holds a tab: a path with one is a line with a field too many.
+      {"a tab in the path", ReplaceAll(good, photos_ + "a.jpg", photos_ + "a\tb.jpg"), "",
+       LogProblem::kDamaged, 8},
+      {"an impossible date", ReplaceAll(good, kNewModified, "2025.02.30 25:61:61"), "",
+       LogProblem::kDamaged, 8},
+      {"an impossible start", ReplaceAll(good, "Start: 2024.03.09", "Start: 2024.13.09"), "",
+       LogProblem::kDamaged, 3},
+      {"a folder line through ..",
+       ReplaceAll(good, LogFolderPrefix() + photos_, LogFolderPrefix() + photos_ + "../photos/"),
+       "", LogProblem::kDamaged, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -406,6 +417,234 @@ TEST_F(UndoTest, ANameTheRunFreedAndGaveToAnotherFileIsFreeAgainInTime) {
   EXPECT_EQ(EntryNames(photos_), (std::vector<std::string>{"x.jpg", "z.jpg"}));
   EXPECT_EQ(test::ReadFileBytes(photos_ + "x.jpg"), "contents of y.jpg");
   EXPECT_EQ(test::ReadFileBytes(photos_ + "z.jpg"), "contents of x.jpg");
+}
+
+// A log written by hand for the folder `folder`: the head, `body` (lines with their ends), the end.
+std::string HandLog(const std::string& folder, const std::string& body) {
+  return LogProgramLine() + "\r\n\r\nStart: 2024.03.09 14:05:31\r\n\r\n" + LogFolderPrefix() +
+         folder + "\r\n\r\n" + LogColumnHeading() + "\r\n" + body +
+         "\r\nStop: 2024.03.09 14:05:32\r\n";
+}
+
+std::string DateLine(const std::string& created, const std::string& old_modified,
+                     const std::string& new_modified, const std::string& path) {
+  return created + "\t" + created + "\t" + old_modified + "\t" + new_modified + "\t" + path +
+         "\r\n";
+}
+
+TEST_F(UndoTest, ALogNamingAFileOutsideItsFolderIsRefusedBeforeAnythingChanges) {
+  // The log's folder is photos/t2/; the victims lie next to it and elsewhere.
+  const std::string t2 = temp_.MakeFolder("photos/t2");
+  const std::string inside = Photo("t2/inside.jpg", kNewModifiedUnix);
+  const std::string victim = Photo("victim.jpg", kNewModifiedUnix);
+  const std::string created = CreatedOf(victim);
+  const std::string rename = LogRenamePrefix();
+  const std::string good = DateLine(CreatedOf(inside), kOldDate, kNewModified, inside);
+  struct Case {
+    std::string title;
+    std::string body;
+    int64_t line;
+  };
+  const std::vector<Case> cases = {
+      {"a rename beside the folder", good + rename + photos_ + "gone.jpg -> " + victim + "\r\n", 9},
+      {"a date line beside the folder", good + DateLine(created, kOldDate, kNewModified, victim),
+       9},
+      {"a rename through ..", rename + t2 + "../gone.jpg -> " + t2 + "../victim.jpg\r\n" + good, 8},
+      {"a date line through ..",
+       good + DateLine(created, kOldDate, kNewModified, t2 + "../victim.jpg"), 9},
+      {"a date line through .", DateLine(created, kOldDate, kNewModified, t2 + "./x/../../v.jpg"),
+       8},
+      {"a path elsewhere", good + DateLine(created, kOldDate, kNewModified, "/etc/passwd"), 9},
+      {"a folder that only starts alike",
+       good + DateLine(created, kOldDate, kNewModified,
+                       platform::WithoutTrailingSlash(t2) + "x/victim.jpg"),
+       9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const std::string log = temp_.WriteFile("hand.txt", HandLog(t2, c.body));
+    for (bool dry_run : {true, false}) {
+      const UndoOutcome outcome = Undo(log, dry_run);
+      EXPECT_EQ(outcome.problem, LogProblem::kOutside);
+      EXPECT_EQ(outcome.bad_line, c.line);
+      ASSERT_EQ(view_.messages.size(), 1u);
+      EXPECT_EQ(view_.messages[0].text,
+                Text("TXT00435") + " " + std::to_string(c.line) + ": " + log);
+    }
+    EXPECT_EQ(test::ModifiedUnix(victim), kNewModifiedUnix);
+    EXPECT_EQ(test::ModifiedUnix(inside), kNewModifiedUnix);
+    EXPECT_EQ(EntryNames(photos_), (std::vector<std::string>{"t2", "victim.jpg"}));
+    EXPECT_EQ(EntryNames(folders_.log), std::vector<std::string>{});
+  }
+  // The same log without the stray line undoes the file inside.
+  const std::string log = temp_.WriteFile("hand.txt", HandLog(t2, good));
+  EXPECT_EQ(Undo(log).files_restored, 1);
+  EXPECT_EQ(test::ModifiedUnix(inside), kOldUnix);
+}
+
+TEST_F(UndoTest, AParentSwappedForALinkSinceTheCorrectionIsNotFollowed) {
+  RenameAfterModified();
+  const std::string t2 = temp_.MakeFolder("photos/par/t2");
+  for (const char* name : {"a.jpg", "b.jpg"}) Photo(std::string("par/t2/") + name);
+  // Correct photos/par/t2/ as the window would.
+  const std::string saved_photos = photos_;
+  photos_ = t2;
+  const std::string log = Correct();
+  photos_ = saved_photos;
+  ASSERT_EQ(EntryNames(t2), (std::vector<std::string>{"20190714_a.jpg", "20190714_b.jpg"}));
+  // Then par is moved away and a link to another folder takes its place, which holds files of
+  // the logged names and dates.
+  ASSERT_EQ(rename((photos_ + "par").c_str(), (photos_ + "par.moved").c_str()), 0);
+  const std::string other = temp_.MakeFolder("other/t2");
+  for (const char* name : {"20190714_a.jpg", "20190714_b.jpg"}) {
+    test::SetModifiedUnix(temp_.WriteFile(std::string("other/t2/") + name, name), kNewModifiedUnix);
+  }
+  ASSERT_EQ(symlink((temp_.path() + "other").c_str(), (photos_ + "par").c_str()), 0);
+
+  for (bool dry_run : {true, false}) {
+    SCOPED_TRACE(dry_run ? "trial" : "real");
+    const UndoOutcome outcome = Undo(log, dry_run);
+    EXPECT_EQ(outcome.files_restored, 0);
+    EXPECT_EQ(outcome.files_passed_over, 2);
+    const auto rows = RowsByName(list_);
+    ASSERT_EQ(rows.count("20190714_a.jpg"), 1u);
+    EXPECT_EQ(rows.at("20190714_a.jpg")[4], "!! " + Text("TXT00423"));
+  }
+  EXPECT_EQ(EntryNames(other), (std::vector<std::string>{"20190714_a.jpg", "20190714_b.jpg"}));
+  EXPECT_EQ(test::ModifiedUnix(other + "20190714_a.jpg"), kNewModifiedUnix);
+  EXPECT_EQ(EntryNames(photos_ + "par.moved/t2/"),
+            (std::vector<std::string>{"20190714_a.jpg", "20190714_b.jpg"}));
+}
+
+TEST_F(UndoTest, ARenameBackNeedsTheDatesTheLogHoldsForTheFile) {
+  // Renamed after a Modified date it already had: the log still holds its dates, and the
+  // undo leaves a file alone that is no longer as the run left it.
+  temp_.WriteFile("program/" + config::OptionsFileName(),
+                  "RenameFormat=YYYYMMDD_\nRenameDate=modified\nRenameType=all\n");
+  Photo("same.jpg", kNewModifiedUnix);
+  Photo("touched.jpg", kNewModifiedUnix);
+  const std::string log = Correct();
+  const ParsedLog parsed = ParseCorrectionLog(test::ReadFileBytes(log));
+  ASSERT_EQ(parsed.files.size(), 2u);
+  for (const LoggedFile& file : parsed.files) {
+    EXPECT_TRUE(file.has_dates) << file.name;
+    EXPECT_EQ(file.old_modified, kNewModified);
+    EXPECT_EQ(file.new_modified, kNewModified);
+    EXPECT_EQ(file.new_name, "20190714_" + file.name);
+  }
+  test::SetModifiedUnix(photos_ + "20190714_touched.jpg", kNewModifiedUnix + 60);
+  const UndoOutcome outcome = Undo(log);
+  EXPECT_EQ(outcome.files_restored, 1);
+  EXPECT_EQ(outcome.files_passed_over, 1);
+  EXPECT_EQ(EntryNames(photos_), (std::vector<std::string>{"20190714_touched.jpg", "same.jpg"}));
+  // Its own log holds the dates too, so that the undo of the undo has the same proof.
+  const ParsedLog own = ParseCorrectionLog(test::ReadFileBytes(outcome.log_path));
+  ASSERT_EQ(own.files.size(), 1u);
+  EXPECT_TRUE(own.files[0].has_dates);
+  EXPECT_EQ(own.files[0].new_name, "same.jpg");
+}
+
+TEST_F(UndoTest, ADryRunShowsWhatTheRealRunDoesAlongAChainOfRenames) {
+  // p -> q, q -> r, r -> x: undone last to first, the one file x goes back to r, q and p.
+  const std::string x = Photo("x.jpg", kNewModifiedUnix);
+  const std::string created = CreatedOf(x);
+  const std::string rename = LogRenamePrefix();
+  std::string body;
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"p.jpg", "q.jpg"}, {"q.jpg", "r.jpg"}, {"r.jpg", "x.jpg"}}) {
+    body += DateLine(created, kNewModified, kNewModified, photos_ + from) + rename + photos_ +
+            from + " -> " + photos_ + to + "\r\n";
+  }
+  // And a file the trial renames and dates before an earlier line of the log looks at it again:
+  // the earlier line must see the trial's date, as the real run sees the date written.
+  const std::string d = Photo("d.jpg", kNewModifiedUnix);
+  const std::string older = "2000.01.01 00:00:00";  // 946681200, winter time
+  body += DateLine(CreatedOf(d), older, kOldDate, photos_ + "e.jpg") +
+          DateLine(CreatedOf(d), kOldDate, kNewModified, photos_ + "e.jpg") + rename + photos_ +
+          "e.jpg -> " + photos_ + "d.jpg\r\n";
+  const std::string log = temp_.WriteFile("hand.txt", HandLog(photos_, body));
+  for (bool dry_run : {true, false}) {
+    SCOPED_TRACE(dry_run ? "trial" : "real");
+    const UndoOutcome outcome = Undo(log, dry_run);
+    EXPECT_EQ(outcome.files_restored, 5);
+    EXPECT_EQ(outcome.files_passed_over, 0);
+    for (const auto& [name, fields] : RowsByName(list_)) {
+      EXPECT_NE(fields[4].substr(0, 2), "!!") << name;
+    }
+  }
+  EXPECT_EQ(EntryNames(photos_), (std::vector<std::string>{"e.jpg", "p.jpg"}));
+  EXPECT_EQ(test::ReadFileBytes(photos_ + "p.jpg"), "contents of x.jpg");
+  EXPECT_EQ(test::ModifiedUnix(photos_ + "e.jpg"), 946681200);
+}
+
+TEST_F(UndoTest, NoChangeWithoutItsLineInTheUndosOwnLog) {
+  RenameAfterModified();
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) Photo(name);
+  const std::string bytes = test::ReadFileBytes(Correct());
+  const std::string log = temp_.WriteFile("saved.txt", bytes);
+  const auto corrected = Snapshot();
+
+  // The log folder is a file: no log can be created, nothing changes.
+  ASSERT_TRUE(platform::RemoveFolderTree(folders_.log));
+  temp_.WriteFile("data/Logs", "a file");
+  UndoOutcome outcome = Undo(log);
+  EXPECT_TRUE(outcome.log_failed);
+  EXPECT_EQ(outcome.files_restored, 0);
+  EXPECT_EQ(Snapshot(), corrected);
+  ASSERT_EQ(view_.messages.size(), 1u);
+  EXPECT_EQ(view_.messages[0].text.find(Text("TXT00416")), 0u) << view_.messages[0].text;
+  ASSERT_TRUE(platform::RemoveFile(temp_.path() + "data/Logs"));
+  temp_.MakeFolder("data/Logs");
+
+  // The disk fills while the undo runs: it stops before the next change, and every change made
+  // stands in its log. Room for the head and the lines of the first file undone (the last one
+  // logged), and a little more.
+  const size_t head = bytes.find(LogColumnHeading()) + LogColumnHeading().size() + 2;
+  const std::string c = photos_ + "20190714_c.jpg";
+  const size_t first_file = DateLine(CreatedOf(c), kNewModified, kOldDate, c).size() +
+                            LogRenamePrefix().size() + c.size() + 4 + photos_.size() + 7;
+  platform::LimitNewFileWritesForTests(head + first_file + 40);
+  outcome = Undo(log);
+  platform::LimitNewFileWritesForTests(std::nullopt);
+  EXPECT_TRUE(outcome.log_failed);
+  EXPECT_EQ(outcome.files_restored, 1);
+  ASSERT_FALSE(outcome.log_path.empty());
+  const ParsedLog own = ParseCorrectionLog(test::ReadFileBytes(outcome.log_path));
+  ASSERT_EQ(own.files.size(), 1u);
+  // Exactly the one file in the log went back; the one whose line did not fit is as it was.
+  const std::string back = own.files[0].new_name;
+  EXPECT_EQ(back, "c.jpg");
+  EXPECT_EQ(test::ModifiedUnix(photos_ + back), kOldUnix);
+  int as_corrected = 0;
+  for (const std::string& name : EntryNames(photos_)) {
+    if (name == back) continue;
+    EXPECT_EQ(name.substr(0, 9), "20190714_");
+    EXPECT_EQ(test::ModifiedUnix(photos_ + name), kNewModifiedUnix) << name;
+    ++as_corrected;
+  }
+  EXPECT_EQ(as_corrected, 2);
+  EXPECT_EQ(view_.messages.back().text, Text("TXT00418") + " " + outcome.log_path);
+}
+
+TEST(LogDates, OnlyDatesThatExistPass) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"2024.02.29 00:00:00", true},  {"2000.02.29 23:59:59", true},
+      {"2023.02.29 12:00:00", false}, {"1900.02.29 12:00:00", false},
+      {"2025.04.31 12:00:00", false}, {"2025.12.31 24:00:00", false},
+      {"2025.01.01 00:60:00", false}, {"2025.01.01 00:00:60", false},
+      {"2025.00.10 00:00:00", false}, {"2025.13.10 00:00:00", false},
+      {"2025.01.00 00:00:00", false}, {"1600.12.31 00:00:00", false},
+      {"1601.01.01 00:00:00", true},  {"9999.12.31 23:59:59", true},
+  };
+  const std::string head = LogProgramLine() + "\n\nStart: 2024.03.09 14:05:31\n\n" +
+                           LogFolderPrefix() + "/p/\n\n" + LogColumnHeading() + "\n";
+  for (const auto& [date, exists] : cases) {
+    SCOPED_TRACE(date);
+    const ParsedLog log = ParseCorrectionLog(head + date + "\t" + date + "\t" + date + "\t" + date +
+                                             "\t/p/a.jpg\n\nStop: " + date + "\n");
+    EXPECT_EQ(log.problem, exists ? LogProblem::kNone : LogProblem::kDamaged);
+    EXPECT_EQ(log.bad_line, exists ? 0 : 8);
+  }
 }
 
 TEST_F(UndoTest, ParsesTheLogsLines) {

@@ -10,6 +10,7 @@ it is killed. With --cert/--key it speaks HTTPS, without them plain HTTP. Every 
   /files/NAME        the file NAME of --root (the query is ignored)
   /endless           200 without a length, then data for ever
   /stall             200 with a length of 100, ten bytes, then nothing
+  /drip              200 with a length of 1000, then one byte every 0.2 s (for at most a minute)
   /redirect?ADDRESS  302 to ADDRESS
 """
 
@@ -59,6 +60,14 @@ def make_handler(root, log_path):
                 self.wfile.write(b"1234,2.6\r\n")
                 self.wfile.flush()
                 time.sleep(120)
+            elif parts.path == "/drip":
+                self.send_response(200)
+                self.send_header("Content-Length", "1000")
+                self.end_headers()
+                for _ in range(300):
+                    self.wfile.write(b"1")
+                    self.wfile.flush()
+                    time.sleep(0.2)
             elif parts.path == "/redirect":
                 self.send_response(302)
                 self.send_header("Location", parts.query)

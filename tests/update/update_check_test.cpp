@@ -137,6 +137,11 @@ class RecordingUser : public UpdateUser {
     return cancel_after_calls < 0 || progress_calls <= cancel_after_calls;
   }
   void DownloadDone() override { ++done_calls; }
+  bool AnswerWait() override {
+    ++wait_calls;
+    return stop_wait_after_calls < 0 || wait_calls <= stop_wait_after_calls;
+  }
+  void AnswerWaitDone() override { ++wait_done_calls; }
 
   bool answer_yes = true;
   int cancel_after_calls = -1;
@@ -146,6 +151,9 @@ class RecordingUser : public UpdateUser {
   int progress_calls = 0;
   int64_t last_received = 0;
   int done_calls = 0;
+  int stop_wait_after_calls = -1;
+  int wait_calls = 0;
+  int wait_done_calls = 0;
 };
 
 // Python's zipfile: (name, bytes) entries in order, stored or deflated.
@@ -559,6 +567,53 @@ TEST_F(UpdateCheckTest, AStalledOrCancelledArchiveDownloadLeavesNothing) {
   EXPECT_TRUE(cancelling.messages.empty());
   EXPECT_EQ(cancelling.busy, (std::vector<bool>{true, false}));
   EXPECT_TRUE(test::EntryNames(temp_).empty());
+}
+
+TEST_F(UpdateCheckTest, ASlowDripEndsAtTheDeadlineAndAWaitEndsWhenTheUserSaysSo) {
+  // One byte every 0.2 s never lets the stall timer fire; the deadline ends the wait.
+  const std::string answer = Unique("newer");
+  Trusted().Put(answer, "99999,7.0\n");
+  UpdateLimits quick;
+  quick.stall_timeout = std::chrono::milliseconds(700);
+  quick.answer_deadline = std::chrono::milliseconds(1500);
+  quick.download_deadline = std::chrono::milliseconds(1500);
+  struct Case {
+    std::string title;
+    std::string answer_path;
+    std::string archive_path;
+    int stop_wait_after_calls;
+    UpdateOutcome outcome;
+    std::string message_key;
+    MessageKind kind;
+  };
+  const std::vector<Case> cases = {
+      {"the answer drips", "/drip", "", -1, UpdateOutcome::kNoAnswer, "TXT00031",
+       MessageKind::kWarning},
+      {"the archive drips", "/files/" + answer, "/drip", -1, UpdateOutcome::kFailed, "TXT00033",
+       MessageKind::kWarning},
+      {"the user stops the wait", "/drip", "", 2, UpdateOutcome::kCancelled, "TXT00032",
+       MessageKind::kInformation},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    RecordingUser user;
+    user.stop_wait_after_calls = c.stop_wait_after_calls;
+    const auto started = std::chrono::steady_clock::now();
+    const UpdateResult result =
+        Check(Query("00001", Trusted().Address(c.answer_path),
+                    c.archive_path.empty() ? "" : Trusted().Address(c.archive_path)),
+              user, quick);
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(result.outcome, c.outcome);
+    ExpectOnlyMessage(user, c.message_key, c.kind);
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_GT(user.wait_calls, 0);
+    EXPECT_EQ(user.wait_done_calls, 1);
+    if (c.stop_wait_after_calls > 0) {
+      EXPECT_EQ(user.wait_calls, c.stop_wait_after_calls + 1);
+    }
+    EXPECT_TRUE(test::EntryNames(temp_).empty());
+  }
 }
 
 TEST_F(UpdateCheckTest, UnpackingRefusesAFolderThatOthersCouldWriteInto) {
