@@ -8,11 +8,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "test_support.h"
 
 namespace kalvento::test {
 
@@ -43,9 +44,9 @@ inline bool KernelKnows(FileSystemKind kind) {
 
 class MountedFileSystem {
  public:
-  // Mounts at `folder` + "mnt/" (made here); the image goes beside it.
+  // Mounts at `folder` + "mnt/" (made here); the image goes into a temporary folder of its own.
   MountedFileSystem(FileSystemKind kind, const std::string& folder)
-      : point_(folder + "mnt"), image_(folder + "image") {
+      : point_(folder + "mnt"), image_(image_folder_.path() + "image") {
     const std::string quiet = " >/dev/null 2>&1";
     std::string mount;
     switch (kind) {
@@ -72,7 +73,6 @@ class MountedFileSystem {
     if (mounted_) {
       EXPECT_EQ(std::system(("umount '" + point_ + "'").c_str()), 0) << point_;
     }
-    std::remove(image_.c_str());
   }
   MountedFileSystem(const MountedFileSystem&) = delete;
   MountedFileSystem& operator=(const MountedFileSystem&) = delete;
@@ -82,6 +82,7 @@ class MountedFileSystem {
   std::string path() const { return point_ + "/"; }
 
  private:
+  TempFolder image_folder_;
   std::string point_;
   std::string image_;
   bool mounted_ = false;
