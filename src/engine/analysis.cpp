@@ -84,6 +84,8 @@ class AnalysisRunner {
   bool EveryEleventhFolderStop();
   bool AskStop();
   void AddLine(std::string text, uint8_t mark);
+  // Whether Created dates (of files or folders) are to be corrected in this run.
+  bool CreatedAsked() const { return targets_[0].correct || request_.settings.created.folder_date; }
   // Whether the Created dates of folder `index` cannot be set; notes its file system once.
   bool CreatedFixedIn(size_t index);
   std::string CreatedNote() const;
@@ -184,7 +186,7 @@ std::optional<std::vector<platform::FolderEntry>> AnalysisRunner::ReadFolder(siz
   std::optional<std::vector<platform::FolderEntry>> entries;
   if (walker_.Open(folder, fd) == platform::FolderOpen::kOpened) {
     ids_[index] = walker_.IdentityOf(folder).value_or(platform::FolderIdentity{});
-    created_support_.Of(fd);
+    if (CreatedAsked()) created_support_.Of(fd);
     entries = platform::ListFolderAt(fd, true);
   }
   if (!entries) list_.unreadable_folders.push_back(folder);
@@ -476,9 +478,7 @@ bool AnalysisRunner::CreatedFixedIn(size_t index) {
   const uint64_t device = ids_[index].device;
   const platform::CreatedSupport* support = created_support_.Known(device);
   if (support == nullptr || support->settable) return false;
-  const bool asked = targets_[0].correct || request_.settings.created.folder_date;
-  if (asked &&
-      std::find(fixed_devices_.begin(), fixed_devices_.end(), device) == fixed_devices_.end()) {
+  if (std::find(fixed_devices_.begin(), fixed_devices_.end(), device) == fixed_devices_.end()) {
     fixed_devices_.push_back(device);
     if (!support->type.empty() &&
         std::find(fixed_types_.begin(), fixed_types_.end(), support->type) == fixed_types_.end()) {
