@@ -49,6 +49,7 @@ fuzz: deps
 
 bench: build
 	bash bench/analysis.sh
+	bash bench/documents.sh
 	bash bench/correction.sh
 	bash bench/undo.sh
 	bash bench/exports.sh

@@ -20,6 +20,7 @@ packages=(
   fonts-dejavu-core fonts-liberation
   clang libclang-rt-14-dev clang-format
   dpkg-dev lintian desktop-file-utils appstream librsvg2-bin file
+  e2fsprogs dosfstools ntfs-3g
 )
 
 missing=()

@@ -52,6 +52,12 @@ void SetModifiedUnix(const std::string& path, long long unix_seconds) {
   lutimes(path.c_str(), times);
 }
 
+std::string OnTestFileSystem(const std::string& created_proposal) {
+  const bool date =
+      !created_proposal.empty() && created_proposal[0] >= '0' && created_proposal[0] <= '9';
+  return date ? "-- " + created_proposal : created_proposal;
+}
+
 }  // namespace kalvento::test
 
 namespace kalvento::test {

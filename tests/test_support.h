@@ -37,6 +37,10 @@ std::string MakeDeepFolders(const std::string& root, int levels, const std::stri
 // Sets the modification time (and access time) of a path, seconds since 1970 UTC.
 void SetModifiedUnix(const std::string& path, long long unix_seconds);
 
+// A proposed Created date as a row shows it on the tests' file system, which cannot take one:
+// a date is marked "-- ", any other text stays as it is.
+std::string OnTestFileSystem(const std::string& created_proposal);
+
 }  // namespace kalvento::test
 
 namespace kalvento::test {

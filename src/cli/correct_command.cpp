@@ -70,6 +70,8 @@ int RunCorrect(const Options& options, StoredSettings& stored, const std::string
     TerminalView view(list);
     analysed = RunAnalysis(analysis, list, view);
     if (analysed == AnalysisOutcome::kCompleted) {
+      // Said before the correction starts, once for the run.
+      if (!analysis.created_note.empty()) PrintErr(analysis.created_note);
       KeepOnlyMatching(list, options.only);
       CorrectionRequest request;
       request.current_folder = analysis.folder;
@@ -89,8 +91,12 @@ int RunCorrect(const Options& options, StoredSettings& stored, const std::string
   const int exported = ExportAfterRun(options.export_choice, list, analysis.folder, stored);
   if (analysed == AnalysisOutcome::kCompleted) {
     if (!corrected.log_path.empty()) PrintErr(Text("TXT00920") + ": " + corrected.log_path);
-    PrintErr(Text("TXT00921") + ": " + std::to_string(corrected.dates_written) + ", " +
-             Text("TXT00922") + ": " + std::to_string(corrected.writes_failed));
+    std::string counts = Text("TXT00921") + ": " + std::to_string(corrected.dates_written) + ", " +
+                         Text("TXT00922") + ": " + std::to_string(corrected.writes_failed);
+    if (corrected.dates_not_settable > 0) {
+      counts += ", " + Text("TXT00926") + ": " + std::to_string(corrected.dates_not_settable);
+    }
+    PrintErr(counts);
     if (corrected.renames_done > 0 || corrected.renames_failed > 0) {
       PrintErr(Text("TXT00923") + ": " + std::to_string(corrected.renames_done) + ", " +
                Text("TXT00924") + ": " + std::to_string(corrected.renames_failed));

@@ -73,6 +73,7 @@ int RunAnalyse(const Options& options, StoredSettings& stored, const std::string
     outcome = RunAnalysis(request, list, view);
   }
   PrintUnreadableFolders(list.unreadable_folders);
+  if (!request.created_note.empty()) PrintErr(request.created_note);
   if (outcome == AnalysisOutcome::kRefused) return kExitBadInput;
   if (outcome == AnalysisOutcome::kNotStarted) return RefuseStartFolder(request);
   PrintList(list);

@@ -10,6 +10,7 @@
 
 #include "engine/start_folder.h"
 #include "platform/clock.h"
+#include "platform/file_times.h"
 #include "platform/files.h"
 #include "platform/folder_walk.h"
 #include "platform/named_lock.h"
@@ -83,6 +84,11 @@ class AnalysisRunner {
   bool EveryEleventhFolderStop();
   bool AskStop();
   void AddLine(std::string text, uint8_t mark);
+  // Whether Created dates (of files or folders) are to be corrected in this run.
+  bool CreatedAsked() const { return targets_[0].correct || request_.settings.created.folder_date; }
+  // Whether the Created dates of folder `index` cannot be set; notes its file system once.
+  bool CreatedFixedIn(size_t index);
+  std::string CreatedNote() const;
 
   AnalysisRequest& request_;
   ResultList& list_;
@@ -98,6 +104,10 @@ class AnalysisRunner {
   std::vector<uint8_t> read_;
   std::vector<platform::FolderIdentity> ids_;
   platform::FolderWalker walker_;
+  platform::CreatedSupportCache created_support_;
+  bool created_fixed_ = false;  // in the folder being analysed
+  std::vector<uint64_t> fixed_devices_;
+  std::vector<std::string> fixed_types_;  // their types, each once
   int folder_tick_ = 0;
   bool width_grew_ = false;
   bool stopped_in_scan_ = false;
@@ -176,6 +186,7 @@ std::optional<std::vector<platform::FolderEntry>> AnalysisRunner::ReadFolder(siz
   std::optional<std::vector<platform::FolderEntry>> entries;
   if (walker_.Open(folder, fd) == platform::FolderOpen::kOpened) {
     ids_[index] = walker_.IdentityOf(folder).value_or(platform::FolderIdentity{});
+    if (CreatedAsked()) created_support_.Of(fd);
     entries = platform::ListFolderAt(fd, true);
   }
   if (!entries) list_.unreadable_folders.push_back(folder);
@@ -408,6 +419,8 @@ void AnalysisRunner::ChooseAndFill(TargetRun& run, const FileItem& file,
     proposal = Text("GAD00321");
   } else {
     proposal = chosen == own ? Text("GAD00320") : FormatDate(kDisplayMask, chosen);
+    // What the sources found stays visible, marked: this file system cannot take it.
+    if (created && created_fixed_ && chosen != own) proposal.insert(0, kNotSettablePrefix);
   }
   cells[list_.ColumnNumber(info_key) - 1] = info ? *info : std::string();
 }
@@ -440,6 +453,7 @@ bool AnalysisRunner::AnalyseOneFolder(size_t index) {
     }
   }
   AddLine(folder, 1);
+  created_fixed_ = CreatedFixedIn(index);
   std::stable_sort(files.begin(), files.end(), [](const FileItem& a, const FileItem& b) {
     return platform::NaturalLess(a.name, b.name);
   });
@@ -458,6 +472,30 @@ bool AnalysisRunner::AnalyseOneFolder(size_t index) {
   AddLine(std::string(kSpacerLine), 0);
   view_.SetFileCount(". . .  " + std::to_string(list_.file_count));
   return false;
+}
+
+bool AnalysisRunner::CreatedFixedIn(size_t index) {
+  const uint64_t device = ids_[index].device;
+  const platform::CreatedSupport* support = created_support_.Known(device);
+  if (support == nullptr || support->settable) return false;
+  if (std::find(fixed_devices_.begin(), fixed_devices_.end(), device) == fixed_devices_.end()) {
+    fixed_devices_.push_back(device);
+    if (!support->type.empty() &&
+        std::find(fixed_types_.begin(), fixed_types_.end(), support->type) == fixed_types_.end()) {
+      fixed_types_.push_back(support->type);
+    }
+  }
+  return true;
+}
+
+std::string AnalysisRunner::CreatedNote() const {
+  if (fixed_devices_.empty()) return {};
+  std::string note = Text(fixed_devices_.size() > 1 ? "TXT00438" : "TXT00437");
+  for (size_t i = 0; i < fixed_types_.size(); ++i) {
+    note += (i == 0 ? " (" : ", ") + fixed_types_[i];
+  }
+  if (!fixed_types_.empty()) note += ")";
+  return note + " " + Text(targets_[1].correct ? "TXT00439" : "TXT00440");
 }
 
 bool AnalysisRunner::Run() {
@@ -493,12 +531,15 @@ bool AnalysisRunner::Run() {
     view_.ShowBusyIndicator(false);
   }
   const std::vector<std::string>& unreadable = list_.unreadable_folders;
+  std::string note;
   if (!unreadable.empty()) {
     // A folder that cannot be read must not pass for an empty one.
-    std::string note = "  " + Text("TXT00415") + " " + unreadable.front();
+    note = "  " + Text("TXT00415") + " " + unreadable.front();
     if (unreadable.size() > 1) note += " (+" + std::to_string(unreadable.size() - 1) + ")";
-    view_.SetStatusText(note);
   }
+  request_.created_note = CreatedNote();
+  if (!request_.created_note.empty()) note += "  " + request_.created_note;
+  if (!note.empty()) view_.SetStatusText(note);
   view_.SetListRedraw(true);
   view_.RepaintList();
   view_.SetListLineCount(static_cast<int64_t>(list_.lines.size()) + (stopped ? 2 : 0));

@@ -22,6 +22,9 @@ struct AnalysisRequest {
   ReaderContext context;
   // Set by the run: why the folder could not be used (kNone when it started).
   platform::FolderProblem problem = platform::FolderProblem::kNone;
+  // Set by the run: the one line that says on which file systems the Created dates asked for
+  // cannot be set (empty when they all can). The window shows it in the status line.
+  std::string created_note;
 };
 
 enum class AnalysisOutcome {

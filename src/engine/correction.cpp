@@ -69,7 +69,8 @@ bool StaysInFolder(std::string_view name) {
 struct RowFolder {
   std::string path;  // the folder row's text, trimmed
   platform::FolderOpen state = platform::FolderOpen::kUnreadable;
-  int fd = -1;  // valid while state is kOpened, until the next folder is opened
+  int fd = -1;                    // valid while state is kOpened, until the next folder is opened
+  bool created_settable = false;  // its file system can set a Created date (when opened)
 };
 
 class CorrectionRunner {
@@ -96,6 +97,9 @@ class CorrectionRunner {
                      std::array<std::string, kColumnCount>& fields);
   void TakeBackRename(const std::string& new_name, const std::string& name, std::string& info);
   void SetFolderDates();
+  // The marked rows propose nothing but Created dates their file systems cannot take, and
+  // nothing else would change: a run could only say so.
+  bool OnlyUnsettableProposals() const;
   bool ShowsProgress() const { return list_.lines.size() > kProgressAbove; }
 
   const CorrectionRequest& request_;
@@ -105,6 +109,7 @@ class CorrectionRunner {
   std::string rename_mask_;
   RowFolder row_folder_;
   platform::FolderWalker walker_;
+  platform::CreatedSupportCache created_support_;
   RunLog log_;
   bool log_failed_ = false;  // a line could not be written: no further change
   CorrectionOutcome outcome_;
@@ -125,6 +130,8 @@ bool CorrectionRunner::WriteProposal(const std::string& name, FileDateKind kind,
                                      std::string& logged_new, bool& written) {
   logged_new = current;
   written = false;
+  // The analysis' mark is a hint only: the file system is asked again below.
+  if (proposal.starts_with(kNotSettablePrefix)) proposal.erase(0, kNotSettablePrefix.size());
   if (!HoldsDate(proposal)) {
     proposal.clear();
     return false;
@@ -135,6 +142,12 @@ bool CorrectionRunner::WriteProposal(const std::string& name, FileDateKind kind,
     return false;
   }
   const bool opened = row_folder_.state == platform::FolderOpen::kOpened;
+  if (opened && kind == FileDateKind::kCreated && !row_folder_.created_settable) {
+    // Not tried, not logged and no failure: this file system offers no way to set it.
+    proposal = std::string(kNotSettablePrefix) + Text("TXT00441");
+    ++outcome_.dates_not_settable;
+    return false;
+  }
   const int fd = row_folder_.fd;
   const DateValue value = ParseDate(kDisplayMask, proposal);
   // File systems clamp dates they cannot hold, and a local time in a daylight-saving gap moves:
@@ -307,7 +320,7 @@ void CorrectionRunner::SetFolderDates() {
     if (!entries) continue;
     // A Created date that this file system cannot write is the time a file arrived here (a
     // copy, a restore), not a date of its contents: it does not make the folder newer.
-    const bool created_counts = platform::CanWriteCreated(fd);
+    const bool created_counts = created_support_.Of(fd).settable;
     bool any = false;
     platform::FileInstant earliest;
     platform::FileInstant latest;
@@ -328,9 +341,30 @@ void CorrectionRunner::SetFolderDates() {
     if (!any) continue;
     // A folder whose times cannot be written (or a file system without creation times) is
     // passed over without a word.
-    if (created) platform::WriteFolderTime(fd, platform::FileTimeKind::kCreated, earliest);
+    if (created && created_counts) {
+      platform::WriteFolderTime(fd, platform::FileTimeKind::kCreated, earliest);
+    }
     if (modified) platform::WriteFolderTime(fd, platform::FileTimeKind::kModified, latest);
   }
+}
+
+bool CorrectionRunner::OnlyUnsettableProposals() const {
+  if (request_.folder_date_modified || (!rename_mask_.empty() && rename_.type == "all")) {
+    return false;
+  }
+  bool unsettable = false;
+  for (size_t i = 2; i < list_.lines.size(); ++i) {
+    const ResultLine& line = list_.lines[i];
+    if (line.mark != 1 || !IsContentLine(line.text) || platform::IsFolderLine(line.text)) continue;
+    const std::array<std::string, kColumnCount> fields = SplitRow(line.text);
+    const std::string_view created = fields[kCreatedNewField];
+    if (HoldsDate(created) || HoldsDate(fields[kModifiedNewField])) return false;
+    if (created.starts_with(kNotSettablePrefix) &&
+        HoldsDate(created.substr(kNotSettablePrefix.size()))) {
+      unsettable = true;
+    }
+  }
+  return unsettable;
 }
 
 CorrectionOutcome CorrectionRunner::Run() {
@@ -342,6 +376,11 @@ CorrectionOutcome CorrectionRunner::Run() {
     view_.ShowMessage(Text("TXT00013"), Text("TXT00419") + " " + rename_.format,
                       MessageKind::kError);
     outcome_.refused = true;
+    return outcome_;
+  }
+  if (OnlyUnsettableProposals()) {
+    outcome_.nothing_settable = true;
+    view_.ShowMessage(Text("TXT00013"), Text("TXT00442"), MessageKind::kInformation);
     return outcome_;
   }
   view_.SetStatusText("  " + Text(platform::IsDaylightSavingNow() ? "GAD00333" : "GAD00334"));
@@ -374,6 +413,8 @@ CorrectionOutcome CorrectionRunner::Run() {
       if (platform::IsFolderLine(line.text)) {
         row_folder_.path = std::string(TrimBlanks(line.text));
         row_folder_.state = walker_.Open(row_folder_.path, row_folder_.fd);
+        row_folder_.created_settable = row_folder_.state == platform::FolderOpen::kOpened &&
+                                       created_support_.Of(row_folder_.fd).settable;
       } else if (line.mark == 1 && !row_folder_.path.empty()) {
         // A row above every folder row names no file on disk.
         CorrectRow(line);

@@ -49,6 +49,11 @@ struct CorrectionOutcome {
   bool stopped = false;  // the user confirmed a stop
   int64_t dates_written = 0;
   int64_t writes_failed = 0;  // dates not written, or not held as proposed by the file system
+  // Created dates skipped because their file system cannot set one: no failure.
+  int64_t dates_not_settable = 0;
+  // Nothing was asked but Created dates no file system here can take: the run said so and did
+  // not start.
+  bool nothing_settable = false;
   int64_t renames_done = 0;
   int64_t renames_failed = 0;
   std::string last_log;     // this run's log name (without folder) when logging was on: the file

@@ -66,6 +66,8 @@ struct ResultList {
 };
 
 inline constexpr std::string_view kSpacerLine = " ";
+// Starts a proposal the file system cannot take, and the neutral outcome that it was skipped.
+inline constexpr std::string_view kNotSettablePrefix = "-- ";
 
 // A result row split at its tabs into the seven fields (missing ones empty).
 std::array<std::string, kColumnCount> SplitRow(std::string_view row);

@@ -5,11 +5,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <fstream>
 #include <limits>
 
 #include "platform/paths.h"
@@ -187,6 +189,45 @@ bool CanWriteCreated(int folder_fd) {
     }
   }
   return false;
+}
+
+const CreatedSupport& CreatedSupportCache::Of(int folder_fd) {
+  struct stat st {};
+  if (fstat(folder_fd, &st) != 0) {
+    static const CreatedSupport kUnknown;
+    return kUnknown;
+  }
+  const uint64_t device = static_cast<uint64_t>(st.st_dev);
+  const auto known = by_device_.find(device);
+  if (known != by_device_.end()) return known->second;
+  CreatedSupport support{CanWriteCreated(folder_fd), MountedFileSystemType(device)};
+  return by_device_.emplace(device, std::move(support)).first->second;
+}
+
+const CreatedSupport* CreatedSupportCache::Known(uint64_t device) const {
+  const auto known = by_device_.find(device);
+  return known == by_device_.end() ? nullptr : &known->second;
+}
+
+std::string MountedFileSystemType(uint64_t device) {
+  // A line: id parent major:minor root mount-point options [optional fields] - type source ...
+  const std::string wanted = std::to_string(major(static_cast<dev_t>(device))) + ":" +
+                             std::to_string(minor(static_cast<dev_t>(device)));
+  std::ifstream mounts("/proc/self/mountinfo");
+  std::string line;
+  while (std::getline(mounts, line)) {
+    const size_t first = line.find(' ');
+    const size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
+    const size_t third = second == std::string::npos ? second : line.find(' ', second + 1);
+    if (third == std::string::npos || line.compare(second + 1, third - second - 1, wanted) != 0) {
+      continue;
+    }
+    const size_t dash = line.find(" - ", third);
+    if (dash == std::string::npos) continue;
+    const size_t start = dash + 3;
+    return line.substr(start, line.find(' ', start) - start);
+  }
+  return {};
 }
 
 bool WriteFileTime(const std::string& path, FileTimeKind kind, const FileInstant& when) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/calendar_time.h"
 
@@ -38,6 +39,29 @@ bool WriteFileTimeAt(int folder_fd, const std::string& name, FileTimeKind kind,
 bool WriteFolderTime(int folder_fd, FileTimeKind kind, const FileInstant& when);
 // Whether the file system of the open folder keeps a creation time that we can write.
 bool CanWriteCreated(int folder_fd);
+
+// What a file system offers for the Created date.
+struct CreatedSupport {
+  bool settable = false;  // it offers a creation-time attribute that can be written
+  std::string type;       // its type as mounted ("ext4", "tmpfs", "fuseblk"); empty if unknown
+};
+
+// Answers once per file system (by device) whether Created can be set there: by what the file
+// system offers (its creation-time attribute reads from the folder), never by its type's name.
+// One per run, so that a file system mounted meanwhile is asked anew the next time.
+class CreatedSupportCache {
+ public:
+  // The answer for the file system of the open folder `folder_fd`.
+  const CreatedSupport& Of(int folder_fd);
+  // The answer already given for `device` (a folder's st_dev), or null.
+  const CreatedSupport* Known(uint64_t device) const;
+
+ private:
+  std::unordered_map<uint64_t, CreatedSupport> by_device_;
+};
+
+// The type of the file system mounted from `device` as /proc/self/mountinfo names it, or empty.
+std::string MountedFileSystemType(uint64_t device);
 
 // A FILETIME counts 100 ns ticks from 1601-01-01 UTC.
 inline constexpr int64_t kTicksPerSecond = 10000000;

@@ -273,6 +273,21 @@ constexpr Entry kTexts[] = {
     {"TXT00419",
      "RenameFormat ergibt keinen Dateinamen (es darf kein \"/\" enthalten und nicht \".\" oder "
      "\"..\" ergeben), es wurde nichts geändert:"},
+    // Where a file system offers no way to set the Created date (most Linux file systems keep a
+    // birth time but cannot set it). Status text of the analysis and one line of the command
+    // line: 437 (one file system) or 438 (several) + " (" + their types + ") " + 439 or 440.
+    {"TXT00437", "Auf diesem Dateisystem"},
+    {"TXT00438", "Auf diesen Dateisystemen"},
+    // When 'Geändert' is corrected too, else 440.
+    {"TXT00439",
+     "kann das Datum 'Erstellt' nicht gesetzt werden; nur 'Geändert' wird geschrieben."},
+    {"TXT00440", "kann das Datum 'Erstellt' nicht gesetzt werden."},
+    // Row text after "-- ": a Created date this file system cannot take was left as it is.
+    {"TXT00441", "auf diesem Dateisystem nicht änderbar"},
+    // Message instead of a correction that could set nothing.
+    {"TXT00442",
+     "Das Datum 'Erstellt' kann auf diesem Dateisystem nicht gesetzt werden, und sonst ist "
+     "nichts zu ändern. Die Korrektur wurde nicht gestartet."},
     // Undo of a correction from its log. Row texts: why a logged file was left as it is.
     {"TXT00420",
      "Datei nicht gefunden (unter dem Namen, den die Korrektur ihr gab), nichts geändert"},
@@ -515,7 +530,8 @@ constexpr Entry kCliTexts[] = {
      "Rückgabewert: 0 fertig, 1 vom Benutzer abgebrochen, 2 fehlerhafte Angaben, Ordner oder\r\n"
      "Protokoll (undo),\r\n"
      "3 (correct) mindestens ein Datum konnte nicht geschrieben oder eine Datei nicht umbenannt "
-     "werden,\r\n"
+     "werden\r\n"
+     "  ('Erstellt' auf einem Dateisystem, das es nicht setzen kann, zählt nicht dazu),\r\n"
      "  (undo) mindestens eine Datei konnte nicht (vollständig) zurückgesetzt werden oder das "
      "Protokoll\r\n"
      "  endet vorzeitig,\r\n"
@@ -556,6 +572,8 @@ constexpr Entry kCliTexts[] = {
     {"TXT00922", "Nicht geschrieben"},
     {"TXT00923", "Umbenannt"},
     {"TXT00924", "Nicht umbenannt"},
+    // Created dates the file system cannot take: counted apart from failures.
+    {"TXT00926", "Nicht änderbar"},
     {"TXT00925",
      "Das feste Datum braucht Tag, Monat und Jahr; ein Datum aus Nullen (00.00.0000) ist kein "
      "Datum"},

@@ -252,6 +252,7 @@ void ResultGrid::PaintLine(QPainter& painter, int line, int top) const {
     const QRgb colour = grey                      ? kUnmarkedColour
                         : field.starts_with("<-") ? kWrittenColour
                         : field.starts_with("!!") ? kFailedColour
+                        : field.starts_with("--") ? kUnmarkedColour
                                                   : 0x000000;
     painter.setPen(QColor(colour));
     painter.drawText(x0 + start + 2, top + 1 + ascent_, shown);

@@ -55,7 +55,7 @@ TEST_F(CliAnalyse, SameDateWithShiftThroughTheCommandLine) {
   EXPECT_EQ(lines[2], data_);
   const auto row = SplitRow(lines[3]);
   EXPECT_EQ(row[0], "photo.txt");
-  EXPECT_EQ(row[2], "2019.07.14 11:12:33");
+  EXPECT_EQ(row[2], test::OnTestFileSystem("2019.07.14 11:12:33"));
   EXPECT_EQ(row[5], Text("GAD00323"));
   EXPECT_EQ(row[4], "");
 }
@@ -69,7 +69,7 @@ TEST_F(CliAnalyse, APhotoIsProposedItsExifDateThroughTheDeployedExifTool) {
   const auto lines = Lines(result.out);
   ASSERT_EQ(lines.size(), 5u);
   const auto row = SplitRow(lines[3]);
-  EXPECT_EQ(row[2], "2019.07.14 10:12:33");
+  EXPECT_EQ(row[2], test::OnTestFileSystem("2019.07.14 10:12:33"));
   EXPECT_EQ(row[4], "2019.07.15 08:00:00");
   EXPECT_EQ(row[5], Text("GAD00404"));
   EXPECT_EQ(row[6], Text("GAD00405"));
@@ -106,7 +106,7 @@ TEST_F(CliAnalyse, APhoneVideoWithoutImageTagsGetsItsRecordingDate) {
   ASSERT_EQ(lines.size(), 5u);
   const auto row = SplitRow(lines[3]);
   EXPECT_EQ(row[0], "clip.3gp");
-  EXPECT_EQ(row[2], "2019.07.14 10:12:33");
+  EXPECT_EQ(row[2], test::OnTestFileSystem("2019.07.14 10:12:33"));
   EXPECT_EQ(row[5], Text("GAD00408"));
 }
 

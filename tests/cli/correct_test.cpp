@@ -9,12 +9,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli_runner.h"
 #include "engine/result_list.h"
+#include "mounted_file_system.h"
 #include "test_support.h"
 #include "texts/program_config.h"
 #include "texts/text_table.h"
@@ -108,12 +110,112 @@ TEST_F(CliCorrect, OnlyCorrectsTheFilesWhoseNameMatches) {
 
 TEST_F(CliCorrect, AFailedWriteGivesExitStatusThree) {
   const std::string a = File("a.txt");
-  // This file system has no creation time that could be set.
+  // The file system keeps another date than the one written (ext4 ends in 2446).
   const auto result = Correct(
-      {"--no-modified", "--created", "FIXEDDATE", "--fixed-created", "14.07.2019,18:03:55"});
+      {"--no-created", "--modified", "FIXEDDATE", "--fixed-modified", "31.12.9999,00:00:00"});
   EXPECT_EQ(result.exit_code, 3) << result.err;
-  EXPECT_EQ(RowOf(result.out, "a.txt")[2], "!! " + Text("GAD00318"));
+  EXPECT_TRUE(RowOf(result.out, "a.txt")[4].starts_with("!! " + Text("TXT00411")));
+  EXPECT_EQ(ValueAfter(result.err, Text("TXT00921")), "0, " + Text("TXT00922") + ": 1");
+}
+
+const std::vector<std::string> kFixedBoth = {
+    "--created",  "FIXEDDATE", "--fixed-created",  "02.01.2018,03:04:05",
+    "--modified", "FIXEDDATE", "--fixed-modified", "14.07.2019,18:03:55"};
+
+// The lines of `text` that say where Created cannot be set, ending with the text of `end_key`.
+int CreatedNotes(const std::string& text, std::string_view end_key) {
+  int count = 0;
+  for (const std::string& line : Lines(text)) {
+    count += line.starts_with(Text("TXT00437") + " (") && line.ends_with(Text(end_key)) ? 1 : 0;
+  }
+  return count;
+}
+
+TEST_F(CliCorrect, CreatedThisFileSystemCannotTakeIsNoFailure) {
+  const std::string a = File("a.txt");
+  const std::string b = File("b.txt");
+  const auto result = Correct(kFixedBoth);
+  // The test folder's file system keeps a birth time but cannot set one.
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out.find("!! "), std::string::npos) << result.out;
+  for (const std::string name : {"a.txt", "b.txt"}) {
+    const auto row = RowOf(result.out, name);
+    EXPECT_EQ(row[2], "-- " + Text("TXT00441"));
+    EXPECT_EQ(row[4], "<- " + Text("GAD00316"));
+  }
+  EXPECT_EQ(test::ModifiedUnix(a), kFixedUnix);
+  EXPECT_EQ(test::ModifiedUnix(b), kFixedUnix);
+  EXPECT_EQ(ValueAfter(result.err, Text("TXT00921")),
+            "2, " + Text("TXT00922") + ": 0, " + Text("TXT00926") + ": 2");
+  // Said once, before the correction.
+  EXPECT_EQ(CreatedNotes(result.err, "TXT00439"), 1) << result.err;
+}
+
+TEST_F(CliCorrect, OnlyCreatedWhereNoneCanBeSetIsSaidInsteadOfRun) {
+  const std::string a = File("a.txt");
+  const auto result = Correct({"--no-modified", "--created", "FIXEDDATE", "--fixed-created",
+                               "14.07.2019,18:03:55", "--log"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.err.find(Text("TXT00442")), std::string::npos) << result.err;
+  EXPECT_EQ(CreatedNotes(result.err, "TXT00440"), 1) << result.err;
+  // The rows stay as the analysis made them; no log, nothing written.
+  EXPECT_EQ(RowOf(result.out, "a.txt")[2], "-- 2019.07.14 18:03:55");
+  EXPECT_TRUE(std::filesystem::is_empty(logs_));
   EXPECT_EQ(test::ModifiedUnix(a), kOldUnix);
+}
+
+TEST_F(CliCorrect, EachFileSystemGetsTheCreatedDateItCanTake) {
+  KALVENTO_REQUIRE_ROOT_FOR_MOUNTS();
+  struct Case {
+    test::FileSystemKind kind;
+    bool settable;
+  };
+  const std::vector<Case> cases = {{test::FileSystemKind::kTmpfs, false},
+                                   {test::FileSystemKind::kExt4, false},
+                                   {test::FileSystemKind::kVfat, false},
+                                   {test::FileSystemKind::kNtfs, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(test::KindName(c.kind));
+    if (!test::KernelKnows(c.kind)) {
+      std::cout << "[ NOTE     ] this kernel cannot mount " << test::KindName(c.kind) << "\n";
+      continue;
+    }
+    test::MountedFileSystem mounted(c.kind, data_);
+    ASSERT_TRUE(mounted.mounted());
+    const std::string file = home_.WriteFile("data/mnt/a.jpg", "contents");
+    test::SetModifiedUnix(file, kOldUnix);
+    std::vector<std::string> arguments = {"analyse", mounted.path(), "--settings", settings_};
+    arguments.insert(arguments.end(), kFixedBoth.begin(), kFixedBoth.end());
+    const auto analysed = test::RunCli(arguments, home_.path());
+    ASSERT_EQ(analysed.exit_code, 0) << analysed.err;
+    EXPECT_EQ(RowOf(analysed.out, "a.jpg")[2],
+              std::string(c.settable ? "" : "-- ") + "2018.01.02 03:04:05");
+    const bool noted = analysed.err.find(Text("TXT00437")) != std::string::npos;
+    EXPECT_EQ(noted, !c.settable) << analysed.err;
+
+    arguments[0] = "correct";
+    arguments.push_back("--log");
+    const auto corrected = test::RunCli(arguments, home_.path());
+    EXPECT_EQ(corrected.exit_code, 0) << corrected.err;
+    EXPECT_EQ(corrected.out.find("!! "), std::string::npos) << corrected.out;
+    const auto row = RowOf(corrected.out, "a.jpg");
+    EXPECT_EQ(row[2], c.settable ? "<- " + Text("GAD00316") : "-- " + Text("TXT00441"));
+    EXPECT_EQ(row[4], "<- " + Text("GAD00316"));
+    EXPECT_EQ(ValueAfter(corrected.err, Text("TXT00921")),
+              c.settable ? "2, " + Text("TXT00922") + ": 0"
+                         : "1, " + Text("TXT00922") + ": 0, " + Text("TXT00926") + ": 1");
+    // The log names the Created date on disk: the new one, or the old one where none was set.
+    const std::string log = test::ReadFileBytes(ValueAfter(corrected.err, Text("TXT00920")));
+    const std::string old_created = RowOf(analysed.out, "a.jpg")[1];
+    const std::string new_created = c.settable ? "2018.01.02 03:04:05" : old_created;
+    EXPECT_NE(log.find(old_created + "\t" + new_created +
+                       "\t2001.01.01 01:00:00\t2019.07.14 "
+                       "18:03:55\t" +
+                       file + "\r\n"),
+              std::string::npos)
+        << log;
+    std::remove(file.c_str());
+  }
 }
 
 TEST_F(CliCorrect, LogIsWrittenWhenAskedAndSavedAsLastLog) {

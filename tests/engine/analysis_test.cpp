@@ -89,7 +89,9 @@ TEST_F(AnalysisTest, SameDateWithShiftProposesCurrentCreatedOneHourLater) {
   const auto rows = FileRows(run.list);
   ASSERT_EQ(rows.size(), 2u);
   for (const auto& row : rows) {
-    EXPECT_EQ(Parsed(row[2]), Parsed(row[1]) + 3600) << row[0];
+    // The test folder's file system cannot take a Created date: the proposal is marked.
+    ASSERT_TRUE(row[2].starts_with("-- ")) << row[2];
+    EXPECT_EQ(Parsed(row[2].substr(3)), Parsed(row[1]) + 3600) << row[0];
     EXPECT_EQ(row[5], Text("GAD00322"));
     EXPECT_EQ(row[4], "");  // Modified not corrected
     EXPECT_EQ(row[6], "");
@@ -275,7 +277,7 @@ TEST_F(AnalysisTest, ChoiceShiftAndSwitchedOffTargets) {
     const auto rows = FileRows(run.list);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][3], "2019.07.14 10:12:33");
-    EXPECT_EQ(rows[0][2], c.created_new);
+    EXPECT_EQ(rows[0][2], test::OnTestFileSystem(c.created_new));
     EXPECT_EQ(rows[0][5], c.created_info);
   }
 }
@@ -420,7 +422,8 @@ TEST(AnalysisHandOverTest, APhoneVideoFallsBackToItsRecordingDateOnlyWithoutImag
     EXPECT_EQ(reader_calls, c.calls);
     const auto rows = FileRows(run.list);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][2], *c.date != '\0' ? std::string(c.date) : Text("GAD00321"));
+    EXPECT_EQ(rows[0][2],
+              test::OnTestFileSystem(*c.date != '\0' ? std::string(c.date) : Text("GAD00321")));
     EXPECT_EQ(rows[0][5], *c.info != '\0' ? Text(c.info) : "");
   }
 }
@@ -460,7 +463,8 @@ TEST(AnalysisHandOverTest, EachReaderDateReachesItsSourceWithItsInfo) {
     RunAnalysis(request, run.list, run.view);
     const auto rows = FileRows(run.list);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][2], *c.date != '\0' ? std::string(c.date) : Text("GAD00321"));
+    EXPECT_EQ(rows[0][2],
+              test::OnTestFileSystem(*c.date != '\0' ? std::string(c.date) : Text("GAD00321")));
     EXPECT_EQ(rows[0][5], *c.info != '\0' ? Text(c.info) : "");
   }
 }
@@ -475,7 +479,7 @@ TEST_F(AnalysisTest, OffersReachBothListsAtTheirOwnIndices) {
   RunAnalysis(request, run.list, run.view);
   const auto rows = FileRows(run.list);
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0][2], "2018.01.02 03:04:05");
+  EXPECT_EQ(rows[0][2], test::OnTestFileSystem("2018.01.02 03:04:05"));
   EXPECT_EQ(rows[0][5], Text("GAD00401"));
   EXPECT_EQ(rows[0][4], "2018.01.02 03:04:05");  // default Modified list: "DOCS modified" first
   EXPECT_EQ(rows[0][6], Text("GAD00401"));

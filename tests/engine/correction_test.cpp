@@ -119,27 +119,29 @@ TEST_F(CorrectionTest, WritesMarkedRowsRewritesThemAndLogsOnlyWhatWasWritten) {
   EXPECT_EQ(test::ModifiedUnix(unchanged), kOldUnix);
   EXPECT_EQ(test::ReadFileBytes(both), "contents of both.jpg");
 
-  // Rows: this file system keeps no settable creation time, so Created fails with the reason.
+  // Rows: this file system keeps no settable creation time, so Created is skipped, neutrally.
   const std::string written = "<- " + Text("GAD00316");
   const std::string failed = "!! " + Text("GAD00318");
-  EXPECT_EQ(list.lines[3].text, Row("both.jpg", kOldDate, failed, kNewModified, written));
+  const std::string not_settable = "-- " + Text("TXT00441");
+  EXPECT_EQ(list.lines[3].text, Row("both.jpg", kOldDate, not_settable, kNewModified, written));
   EXPECT_EQ(list.lines[4].text, Row("only_modified.jpg", kOldDate, "", kNewModified, written));
   EXPECT_EQ(list.lines[5].text, unmarked_row);
   EXPECT_EQ(list.lines[6].text,
-            Row("read_only.jpg", kOldDate, "!! " + Text("GAD00317"), kNewModified, written));
-  EXPECT_EQ(list.lines[7].text, Row("missing.jpg", kOldDate, failed, kOldDate, failed));
+            Row("read_only.jpg", kOldDate, not_settable, kNewModified, written));
+  EXPECT_EQ(list.lines[7].text, Row("missing.jpg", kOldDate, not_settable, kOldDate, failed));
   EXPECT_EQ(list.lines[8].text, Row("unchanged.jpg", kOldDate, "", kOldDate, ""));
   for (size_t i = 3; i <= 8; ++i) EXPECT_EQ(list.lines[i].mark, i == 5 ? 0 : 1) << i;
   // The columns grew to the outcomes, so that the list shows them whole.
-  EXPECT_GE(list.widths[3], static_cast<int>(CodePointCount("!! " + Text("GAD00317"))));
+  EXPECT_GE(list.widths[3], static_cast<int>(CodePointCount(not_settable)));
   EXPECT_GE(list.widths[5], static_cast<int>(CodePointCount(written)));
 
   EXPECT_FALSE(outcome.stopped);
   EXPECT_EQ(outcome.dates_written, 3);
-  EXPECT_EQ(outcome.writes_failed, 4);
+  EXPECT_EQ(outcome.writes_failed, 1);
+  EXPECT_EQ(outcome.dates_not_settable, 3);
   EXPECT_EQ(outcome.last_log, kRunLogName);
   ASSERT_EQ(outcome.log_path, folders_.log + kRunLogName);
-  // A failed Created write logs the old date as its new one; both failing logs nothing.
+  // A skipped Created date logs the old date as its new one; nothing written logs nothing.
   const std::string old_twice = std::string(kOldDate) + "\t" + kOldDate;
   const std::string modified_pair = std::string(kOldDate) + "\t" + kNewModified;
   EXPECT_EQ(test::ReadFileBytes(outcome.log_path),

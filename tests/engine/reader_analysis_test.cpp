@@ -62,7 +62,7 @@ TEST_F(ReaderAnalysisTest, AJpegIsProposedItsExifTakenDate) {
   ReaderContext context;
   context.exiftool = &session_;
   const auto row = AnalyseOneFile(folder_.path(), CreatedFrom("EXIF taken"), context);
-  EXPECT_EQ(row[2], "2019.07.14 10:12:33");
+  EXPECT_EQ(row[2], test::OnTestFileSystem("2019.07.14 10:12:33"));
   EXPECT_EQ(row[5], Text("GAD00404"));
 }
 
@@ -143,19 +143,19 @@ TEST_F(ReaderAnalysisTest, SeveralExifToolSessionsGiveTheSameResultsAsOne) {
     ADD_FAILURE() << name;
     return std::array<std::string, kColumnCount>{};
   };
-  EXPECT_EQ(row_of("photo.jpg")[2], "2019.07.14 10:12:33");
+  EXPECT_EQ(row_of("photo.jpg")[2], test::OnTestFileSystem("2019.07.14 10:12:33"));
   EXPECT_EQ(row_of("photo.jpg")[4], "2019.07.15 08:00:00");
-  EXPECT_EQ(row_of("burst 13.jpg")[2], "2019.07.14 10:12:33");
-  EXPECT_EQ(row_of("Straße – café.JPG")[2], "2017.03.04 05:06:00");
+  EXPECT_EQ(row_of("burst 13.jpg")[2], test::OnTestFileSystem("2019.07.14 10:12:33"));
+  EXPECT_EQ(row_of("Straße – café.JPG")[2], test::OnTestFileSystem("2017.03.04 05:06:00"));
   EXPECT_EQ(row_of("Straße – café.JPG")[4], "2017.03.05 06:07:08");
-  EXPECT_EQ(row_of("iptc.jpeg")[2], "2016.01.02 03:04:05");
+  EXPECT_EQ(row_of("iptc.jpeg")[2], test::OnTestFileSystem("2016.01.02 03:04:05"));
   EXPECT_EQ(row_of("zero.jpg")[2], Text("GAD00321"));
-  EXPECT_EQ(row_of("scan.tif")[2], "2018.01.02 03:04:05");
+  EXPECT_EQ(row_of("scan.tif")[2], test::OnTestFileSystem("2018.01.02 03:04:05"));
   EXPECT_EQ(row_of("raw.nef")[4], "2018.02.03 04:05:06");
-  EXPECT_EQ(row_of("raw.DNG")[2], "2018.01.02 03:04:05");
-  EXPECT_EQ(row_of("inner.tif")[2], "2018.01.02 03:04:05");
-  EXPECT_EQ(row_of("Überblick.jpg")[2], "2019.07.14 10:12:33");
-  EXPECT_EQ(row_of("last.jpg")[2], "2019.07.14 10:12:33");
+  EXPECT_EQ(row_of("raw.DNG")[2], test::OnTestFileSystem("2018.01.02 03:04:05"));
+  EXPECT_EQ(row_of("inner.tif")[2], test::OnTestFileSystem("2018.01.02 03:04:05"));
+  EXPECT_EQ(row_of("Überblick.jpg")[2], test::OnTestFileSystem("2019.07.14 10:12:33"));
+  EXPECT_EQ(row_of("last.jpg")[2], test::OnTestFileSystem("2019.07.14 10:12:33"));
   EXPECT_EQ(row_of("broken.jpg")[2], Text("GAD00321"));
   EXPECT_EQ(row_of("empty.cr2")[2], Text("GAD00321"));
 }

@@ -78,6 +78,8 @@ TEST(PdfReportTest, RowsNamesAndShortenedFolderPathsShowInTheText) {
       test::Row("Grüße aus Köln €.jpg", "2019.07.14 18:03:55", "2019.07.14 18:03:55",
                 "2020.01.02 03:04:05", "", "EXIF taken", "SAMEDATE"),
       test::Row(std::string("bad\xFF.jpg"), "", "", "", "", "", ""),
+      test::Row("kept.jpg", "2019.07.14 18:03:55", "-- " + Text("TXT00441"), "2020.01.02 03:04:05",
+                "<- " + Text("GAD00316"), "", ""),
       " ",
       long_folder,
       " ",
@@ -99,7 +101,8 @@ TEST(PdfReportTest, RowsNamesAndShortenedFolderPathsShowInTheText) {
   for (const std::string& expected :
        {std::string("Erstellt neu"), std::string("/home/ann/Fotos/"),
         std::string("Grüße aus Köln €.jpg"), std::string("2020.01.02 03:04:05"),
-        std::string("EXIF taken"), std::string("bad\xEF\xBF\xBD.jpg"), Text("TXT00083")}) {
+        std::string("EXIF taken"), std::string("bad\xEF\xBF\xBD.jpg"), Text("TXT00083"),
+        "-- " + Text("TXT00441")}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
   }
   const size_t cut = text.find("/home/ann/zzz");

@@ -120,6 +120,22 @@ TEST(SpreadsheetExportTest, ASmallListGivesExactlyTheExpectedFile) {
   EXPECT_TRUE(view.progress.empty());
 }
 
+TEST(SpreadsheetExportTest, ADateMarkedNotSettableAndItsOutcomeStayText) {
+  test::RecordingView view;
+  const Workbook book = Export(
+      test::MakeList(
+          {"/f/",
+           test::Row("a.jpg", "2019.07.14 18:03:55", "-- 2018.01.02 03:04:05", "", "", "", ""),
+           test::Row("b.jpg", "2019.07.14 18:03:55", "-- " + Text("TXT00441"), "", "", "", "")}),
+      view);
+  ASSERT_TRUE(book.well_formed) << book.error;
+  ASSERT_EQ(book.rows.size(), 5u);
+  EXPECT_EQ(book.rows[3].cells[2].data, "-- 2018.01.02 03:04:05");
+  EXPECT_EQ(book.rows[3].cells[2].type, "String");
+  EXPECT_EQ(book.rows[4].cells[2].data, "-- " + Text("TXT00441"));
+  EXPECT_EQ(book.rows[4].cells[1].type, "DateTime");
+}
+
 TEST(SpreadsheetExportTest, TheWorkbookParsesWithItsStylesColumnsAndRows) {
   test::RecordingView view;
   const Workbook book = Export(SmallList(), view);

@@ -239,7 +239,7 @@ TEST(TextTable, TextsInsideResultRowsCannotBeTakenForDatesOrFolders) {
        {"GAD00066", "GAD00310", "GAD00311", "GAD00312", "GAD00313", "GAD00314", "GAD00315",
         "GAD00316", "GAD00317", "GAD00318", "GAD00320", "GAD00321", "GAD00322", "GAD00323",
         "GAD00324", "GAD00325", "GAD00400", "GAD00401", "GAD00402", "GAD00403", "GAD00404",
-        "GAD00405", "GAD00406", "GAD00407", "GAD00408", "GAD00409", "TXT00083"}) {
+        "GAD00405", "GAD00406", "GAD00407", "GAD00408", "GAD00409", "TXT00083", "TXT00441"}) {
     const std::string& text = Text(key);
     ASSERT_FALSE(text.empty()) << key;
     EXPECT_FALSE(text.front() >= '0' && text.front() <= '9') << key;

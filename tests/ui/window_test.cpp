@@ -22,7 +22,9 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -345,6 +347,75 @@ class WindowTest : public QObject {
     const std::string last_log = window_->SettingsFromControls().last_log;
     QVERIFY(!last_log.empty());
     QVERIFY(QFileInfo(QString::fromStdString(context_->folders.log + last_log)).size() > 0);
+  }
+
+  // The test folder's file system keeps a birth time but cannot set one.
+  void ACreatedDateTheFileSystemCannotTakeIsNotPaintedAsAFailure() {
+    const QString tree = MakeTree(QStringLiteral("created"), 2);
+    StoredSettings settings = DefaultSettings(context_->folders.documents);
+    for (Target target : {Target::kCreated, Target::kModified}) {
+      TargetSettings& run = settings.correction.Of(target);
+      run.correct = true;
+      for (SourceEntry& entry : run.sources) {
+        entry.enabled = entry.index == SourceIndexOf(target, "FIXEDDATE");
+      }
+    }
+    settings.correction.created.fixed = DecodeFixedDate("02.01.2018,03:04:05");
+    settings.correction.modified.fixed = DecodeFixedDate("03.12.2017,09:10:55");
+    window_->LoadIntoControls(settings);
+    QVERIFY(window_->SelectFolder(tree.toStdString()));
+    window_->StartAnalysis();
+    QVERIFY(WaitForRun());
+    // Said before the run, in the status line; the proposal shows, marked.
+    QVERIFY(window_->statusBar()->currentMessage().contains(T("TXT00439")));
+    const int line = LineStarting("file1.txt\t");
+    QVERIFY(line > 0);
+    QCOMPARE(QString::fromStdString(SplitRow(window_->Results().lines[line].text)[2]),
+             QStringLiteral("-- 2018.01.02 03:04:05"));
+
+    QTest::mouseClick(Find<QPushButton>("CorrectButton"), Qt::LeftButton);
+    QVERIFY(WaitForRun());
+    QVERIFY(messages_.isEmpty());
+    const auto fields = SplitRow(window_->Results().lines[line].text);
+    QCOMPARE(QString::fromStdString(fields[2]), QStringLiteral("-- ") + T("TXT00441"));
+    QCOMPARE(QString::fromStdString(fields[4]), QStringLiteral("<- ") + T("GAD00316"));
+
+    // The painted cells: Created in grey (no pixel darker than it, none red), Modified green.
+    ResultGrid* grid = window_->Grid();
+    struct Colours {
+      int red = 0;
+      int green = 0;
+      int grey = 0;
+      int dark = 0;
+    };
+    const auto cell_colours = [&](int column) {
+      grid->horizontalScrollBar()->setValue(std::max(0, grid->ColumnStart(column) - 8));
+      const QImage shot = grid->viewport()->grab().toImage();
+      const int x0 = -grid->horizontalScrollBar()->value();
+      const int top = (line - grid->TopLine()) * grid->LineHeight();
+      Colours colours;
+      for (int y = top; y < top + grid->LineHeight(); ++y) {
+        for (int x = std::max(0, x0 + grid->ColumnStart(column));
+             x < std::min(shot.width(), x0 + grid->ColumnStart(column + 1) - 6); ++x) {
+          const QColor c = shot.pixelColor(x, y);
+          colours.red += c.red() - c.green() > 60 && c.red() - c.blue() > 60;
+          colours.green += c.green() - c.red() > 60 && c.green() - c.blue() > 60;
+          const bool neutral =
+              std::abs(c.red() - c.green()) < 8 && std::abs(c.green() - c.blue()) < 8;
+          colours.grey += neutral && c.red() >= 0x70 && c.red() < 0xC0;
+          colours.dark += c.red() < 0x60 && c.green() < 0x60 && c.blue() < 0x60;
+        }
+      }
+      return colours;
+    };
+    const Colours created = cell_colours(3);
+    QCOMPARE(created.red, 0);
+    QCOMPARE(created.green, 0);
+    QCOMPARE(created.dark, 0);
+    QVERIFY(created.grey > 20);
+    const Colours modified = cell_colours(5);
+    QCOMPARE(modified.red, 0);
+    QVERIFY(modified.green > 20);
   }
 
   void UndoShowsItsRowsAsksAndPutsTheDatesBack() {
