@@ -222,6 +222,10 @@ class UndoRunner {
   void StartList();
   void OpenFolder(const std::string& folder, FolderState& state);
   void UndoFile(const LoggedFile& file, FolderState& state);
+  // A file's row; its fields widen the columns, as an analysis's rows do.
+  void AddRow(const std::array<std::string, kColumnCount>& fields);
+  // The run's own counters and status line, so nothing of the run before stays on show.
+  void ShowSummary();
   // Writes one logged date back. `current` is the row field (the date the file holds),
   // `outcome` the proposal field; `logged_new` gets the date the file holds afterwards.
   // Returns whether the date on disk changed; `failed` when it is not the old date now.
@@ -251,8 +255,27 @@ void UndoRunner::StartList() {
     titles[i] = Text(kColumnTitleKeys[i]);
     list_.columns.push_back({std::string(kColumnKeys[i]), i + 1, titles[i]});
   }
+  list_.GrowWidths(titles);
   list_.lines.push_back({JoinRow(titles), 1});
   list_.lines.push_back({std::string(kSpacerLine), 0});
+}
+
+void UndoRunner::AddRow(const std::array<std::string, kColumnCount>& fields) {
+  list_.GrowWidths(fields);
+  list_.lines.push_back({JoinRow(fields), 1});
+}
+
+void UndoRunner::ShowSummary() {
+  view_.SetFileCount(std::to_string(list_.file_count));
+  const std::string passed = Text("TXT00436") + " " + std::to_string(outcome_.files_passed_over);
+  if (request_.dry_run) {
+    view_.SetStatusText("  " + Text("TXT00435") + " " + std::to_string(outcome_.files_restored) +
+                        ", " + passed);
+    return;
+  }
+  view_.SetStatusText("  " + Text("TXT00437") + " " + std::to_string(outcome_.files_restored) +
+                      ", " + passed + ", " + Text("TXT00438") + " " +
+                      std::to_string(outcome_.files_failed));
 }
 
 void UndoRunner::OpenFolder(const std::string& folder, FolderState& state) {
@@ -320,7 +343,7 @@ void UndoRunner::UndoFile(const LoggedFile& file, FolderState& state) {
     fields[kCreatedNewField] = "!! " + reason;
     fields[kModifiedNewField] = "!! " + reason;
     ++outcome_.files_passed_over;
-    list_.lines.push_back({JoinRow(fields), 1});
+    AddRow(fields);
   };
   if (state.open == platform::FolderOpen::kChanged) return pass_over(Text("TXT00423"));
   if (state.open != platform::FolderOpen::kOpened) return pass_over(Text("TXT00424"));
@@ -366,7 +389,7 @@ void UndoRunner::UndoFile(const LoggedFile& file, FolderState& state) {
       state.freed.erase(file.name);
     }
     ++outcome_.files_restored;
-    list_.lines.push_back({JoinRow(fields), 1});
+    AddRow(fields);
     return;
   }
 
@@ -412,11 +435,14 @@ void UndoRunner::UndoFile(const LoggedFile& file, FolderState& state) {
   } else {
     ++outcome_.files_restored;
   }
-  list_.lines.push_back({JoinRow(fields), 1});
+  AddRow(fields);
 }
 
 UndoOutcome UndoRunner::Run() {
   const DateValue start = NowDate();
+  view_.ResetListView();
+  view_.SetLineCounter(Text("GAD00221") + " 0 / 0");
+  view_.SetFileCount(". . .");
   StartList();
   const long long size = platform::FileSize(request_.log_path);
   std::string bytes;
@@ -437,6 +463,7 @@ UndoOutcome UndoRunner::Run() {
     view_.ShowMessage(Text("TXT00013"),
                       LogProblemText(parsed.problem, parsed.bad_line) + ": " + request_.log_path,
                       MessageKind::kError);
+    ShowSummary();
     return outcome_;
   }
   outcome_.truncated = parsed.truncated;
@@ -498,6 +525,7 @@ UndoOutcome UndoRunner::Run() {
         outcome_.log_path.empty() ? request_.folders.log + LogNameFor(start) : outcome_.log_path;
     view_.ShowMessage(Text("TXT00013"), Text("TXT00414") + " " + log, MessageKind::kError);
   }
+  ShowSummary();
   view_.SetWaitCursor(false);
   view_.RepaintList();
   return outcome_;
