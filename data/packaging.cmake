@@ -17,7 +17,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Das Kalvento-Team <team@kalvento.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kalvento.example/")
+# The home page where the build was given a web site.
+if(NOT KALVENTO_WEB_SITE STREQUAL "")
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KALVENTO_WEB_SITE}")
+endif()
 # Libraries linked: found by dpkg-shlibdeps. The tools Kalvento runs or loads while working are
 # not linked, so they are named here (MediaInfo is loaded at start-up).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

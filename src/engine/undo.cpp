@@ -376,6 +376,10 @@ class UndoRunner {
   void UndoFolder(const std::vector<LoggedFile>& files);
   void OpenFolder(const std::string& folder, FolderState& state);
   void UndoFile(const LoggedFile& file, FolderState& state);
+  // A file's row; its fields widen the columns, as an analysis's rows do.
+  void AddRow(const std::array<std::string, kColumnCount>& fields);
+  // The run's own counters and status line, so nothing of the run before stays on show.
+  void ShowSummary();
   // Writes one logged date back. `current` is the row field (the date the file holds),
   // `outcome` the proposal field; `logged_new` gets the date the file holds afterwards.
   // Returns whether the date on disk changed; `failed` when it is not the old date now.
@@ -408,8 +412,27 @@ void UndoRunner::StartList() {
     titles[i] = Text(kColumnTitleKeys[i]);
     list_.columns.push_back({std::string(kColumnKeys[i]), i + 1, titles[i]});
   }
+  list_.GrowWidths(titles);
   list_.lines.push_back({JoinRow(titles), 1});
   list_.lines.push_back({std::string(kSpacerLine), 0});
+}
+
+void UndoRunner::AddRow(const std::array<std::string, kColumnCount>& fields) {
+  list_.GrowWidths(fields);
+  list_.lines.push_back({JoinRow(fields), 1});
+}
+
+void UndoRunner::ShowSummary() {
+  view_.SetFileCount(std::to_string(list_.file_count));
+  const std::string passed = Text("TXT00436") + " " + std::to_string(outcome_.files_passed_over);
+  if (request_.dry_run) {
+    view_.SetStatusText("  " + Text("TXT00435") + " " + std::to_string(outcome_.files_restored) +
+                        ", " + passed);
+    return;
+  }
+  view_.SetStatusText("  " + Text("TXT00437") + " " + std::to_string(outcome_.files_restored) +
+                      ", " + passed + ", " + Text("TXT00438") + " " +
+                      std::to_string(outcome_.files_failed));
 }
 
 void UndoRunner::OpenFolder(const std::string& folder, FolderState& state) {
@@ -477,7 +500,7 @@ void UndoRunner::UndoFile(const LoggedFile& file, FolderState& state) {
     fields[kCreatedNewField] = "!! " + reason;
     fields[kModifiedNewField] = "!! " + reason;
     ++outcome_.files_passed_over;
-    list_.lines.push_back({JoinRow(fields), 1});
+    AddRow(fields);
   };
   if (state.open == platform::FolderOpen::kChanged) return pass_over(Text("TXT00423"));
   if (state.open != platform::FolderOpen::kOpened) return pass_over(Text("TXT00424"));
@@ -541,7 +564,7 @@ void UndoRunner::UndoFile(const LoggedFile& file, FolderState& state) {
       state.trial_names[file.name] = disk_name;
     }
     ++outcome_.files_restored;
-    list_.lines.push_back({JoinRow(fields), 1});
+    AddRow(fields);
     return;
   }
 
@@ -616,7 +639,7 @@ void UndoRunner::UndoFile(const LoggedFile& file, FolderState& state) {
   } else {
     ++outcome_.files_restored;
   }
-  list_.lines.push_back({JoinRow(fields), 1});
+  AddRow(fields);
 }
 
 void UndoRunner::UndoFolder(const std::vector<LoggedFile>& files) {
@@ -662,10 +685,16 @@ bool UndoRunner::CheckLog(LogLines& lines) {
 
 UndoOutcome UndoRunner::Run() {
   const DateValue start = NowDate();
+  view_.ResetListView();
+  view_.SetLineCounter(Text("GAD00221") + " 0 / 0");
+  view_.SetFileCount(". . .");
   StartList();
   // The whole log is checked before the first change, then read again file by file.
   LogLines lines(request_.log_path);
-  if (!CheckLog(lines)) return outcome_;
+  if (!CheckLog(lines)) {
+    ShowSummary();
+    return outcome_;
+  }
   if (outcome_.truncated) {
     view_.ShowMessage(Text("TXT00013"), Text("TXT00433") + ": " + request_.log_path,
                       MessageKind::kWarning);
@@ -685,6 +714,7 @@ UndoOutcome UndoRunner::Run() {
                         Text("TXT00416") + " " + request_.folders.log +
                             (created.empty() ? LogNameFor(start) : created),
                         MessageKind::kError);
+      ShowSummary();
       view_.SetWaitCursor(false);
       view_.RepaintList();
       return outcome_;
@@ -723,6 +753,7 @@ UndoOutcome UndoRunner::Run() {
                       Text(log_failed_ ? "TXT00418" : "TXT00414") + " " + outcome_.log_path,
                       MessageKind::kError);
   }
+  ShowSummary();
   view_.SetWaitCursor(false);
   view_.RepaintList();
   return outcome_;

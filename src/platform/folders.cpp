@@ -101,9 +101,10 @@ std::string UserDirValue(std::string_view raw, const std::string& home) {
   return WithTrailingSlash(value);
 }
 
-// XDG_DOCUMENTS_DIR and XDG_DESKTOP_DIR from user-dirs.dirs; empty where not given.
+// XDG_DOCUMENTS_DIR, XDG_DESKTOP_DIR and XDG_PICTURES_DIR from user-dirs.dirs; empty where not
+// given.
 void ReadUserDirs(const std::string& config_home, const std::string& home, std::string* documents,
-                  std::string* desktop) {
+                  std::string* desktop, std::string* pictures) {
   std::ifstream in(JoinFolder(config_home, "") + "user-dirs.dirs");
   std::string line;
   while (in && std::getline(in, line)) {
@@ -119,6 +120,8 @@ void ReadUserDirs(const std::string& config_home, const std::string& home, std::
       *documents = UserDirValue(raw, home);
     } else if (key == "XDG_DESKTOP_DIR") {
       *desktop = UserDirValue(raw, home);
+    } else if (key == "XDG_PICTURES_DIR") {
+      *pictures = UserDirValue(raw, home);
     }
   }
 }
@@ -153,7 +156,8 @@ Folders FindFolders(const std::string& app_subdir, const std::string& temp_subdi
 
   std::string documents;
   std::string desktop;
-  ReadUserDirs(config_base, home, &documents, &desktop);
+  std::string pictures;
+  ReadUserDirs(config_base, home, &documents, &desktop, &pictures);
   if (documents.empty()) {
     documents = home_folder + "Documents/";
     if (!IsFolder(documents)) documents = home_folder;
@@ -161,6 +165,10 @@ Folders FindFolders(const std::string& app_subdir, const std::string& temp_subdi
   if (desktop.empty()) desktop = home_folder + "Desktop/";
   folders.documents = documents;
   folders.desktop = desktop;
+  folders.home = home_folder;
+  // The user's own pictures folder only; xdg-user-dirs points a missing one at the home folder.
+  if (!pictures.empty() && pictures != home_folder && IsFolder(pictures))
+    folders.pictures = pictures;
   return folders;
 }
 

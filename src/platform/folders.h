@@ -22,6 +22,9 @@ struct Folders {
   // else the home folder.
   std::string documents;
   std::string desktop;  // XDG_DESKTOP_DIR of user-dirs.dirs, else ~/Desktop
+  std::string home;     // $HOME (or the password entry's)
+  // XDG_PICTURES_DIR of user-dirs.dirs when it is a folder of its own; else empty.
+  std::string pictures;
 };
 
 Folders FindFolders(const std::string& app_subdir, const std::string& temp_subdir);

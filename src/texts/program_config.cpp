@@ -22,6 +22,11 @@ const std::string& UpdateEdition() { return Text("Update_Edition"); }
 const std::string& UpdaterFileName() { return Text("Updater_File"); }
 const std::string& WebSiteAddress() { return Text("Online_Adresse"); }
 const std::string& MoreToolsAddress() { return Text("Online_MoreTools"); }
+const std::string& ContactAddress() { return Text("Online_Contact"); }
+bool UpdateCheckConfigured() {
+  return !VersionCheckAddress().empty() && !UpdateArchiveAddress().empty();
+}
+const std::string& ApplicationId() { return Text("Application_Id"); }
 const std::string& ExifToolLocation() { return Text("Tool_ExifTool"); }
 const std::string& PdfInfoLocation() { return Text("Tool_PdfInfo"); }
 const std::string& MsgTextLocation() { return Text("Tool_MsgText"); }

@@ -18,7 +18,8 @@ const std::string& SettingsFileName();
 const std::string& OptionsFileName();  // the rename options
 const std::string& HelpFile();         // relative to the program folder
 
-// The update check and the online links; every address is https.
+// The update check and the online links; every address is https, or empty where the build
+// was given none.
 const std::string& VersionCheckAddress();  // the query is appended to it
 const std::string& UpdateArchiveAddress();
 const std::string& UpdateCipherKey();  // key of the query cipher
@@ -26,6 +27,11 @@ const std::string& UpdateEdition();    // one decimal digit
 const std::string& UpdaterFileName();  // in the temp folder, no "/"
 const std::string& WebSiteAddress();
 const std::string& MoreToolsAddress();
+const std::string& ContactAddress();  // of the crash report
+// The update check is on only where the build named an update server.
+bool UpdateCheckConfigured();
+// The desktop entry's id, which the window gives as its own (reverse DNS).
+const std::string& ApplicationId();
 
 // The helper tools: a path, or a bare name looked for next to the program and in PATH.
 const std::string& ExifToolLocation();

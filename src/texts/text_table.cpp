@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kalvento_build_options.h"
 #include "kalvento_version.h"
 
 namespace kalvento {
@@ -67,17 +68,23 @@ constexpr Entry kConfigValues[] = {
     {"Tool_MediaInfo", "libmediainfo.so.0"},
     // Help file, relative to the program folder.
     {"Offline_Hilfe", "docs/Kalvento-Hilfe.html"},
+    // The addresses come from the build (CMake cache variables); empty where it was given none,
+    // and then the commands that need them are off.
     // Update check: request = Version_Check + "?VERSION" + encoded query.
-    {"Version_Check", "https://kalvento.example/update/check"},
+    {"Version_Check", KALVENTO_UPDATE_CHECK},
     // Key of the update query cipher.
     {"Program_Short", "KLVT"},
-    {"Online_Update", "https://kalvento.example/update/Update.zip"},
+    {"Online_Update", KALVENTO_UPDATE_ARCHIVE},
     // Edition code sent with the update query: one decimal digit.
     {"Update_Edition", "1"},
     // The updater unpacked from the update archive into the temp folder and started at shutdown.
     {"Updater_File", "kalvento-update"},
-    {"Online_Adresse", "https://kalvento.example/"},
-    {"Online_MoreTools", "https://kalvento.example/tools/"},
+    {"Online_Adresse", KALVENTO_WEB_SITE},
+    {"Online_MoreTools", KALVENTO_MORE_TOOLS},
+    // The contact line of the crash report: an e-mail or web address.
+    {"Online_Contact", KALVENTO_CONTACT},
+    // The desktop entry's id (reverse DNS), which the window names as its own.
+    {"Application_Id", KALVENTO_APP_ID},
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -130,8 +137,8 @@ constexpr Entry kTexts[] = {
     {"GAD00015",
      "Auch die Dateien aller Unterordner analysieren, bis zur eingestellten Ordnertiefe"},
     {"GAD00076",
-     "Ordnertiefe: bis zu welcher Ebene Unterordner durchsucht werden (all = ohne Grenze)"},
-    {"GAD00033", "Ordnertiefe ab / gezählt, z. B. /home/anna/ = 3 (all = ohne Grenze)"},
+     "Ordnertiefe: bis zu welcher Ebene Unterordner durchsucht werden (all = ohne Grenze)."},
+    {"GAD00033", "Ordnertiefe ab / gezählt, z. B. /home/anna/ = 3 (all = ohne Grenze)."},
 
     // --- Sources tab ----------------------------------------------------------------
     {"GAD00023", "Datumsquellen"},
@@ -307,6 +314,11 @@ constexpr Entry kTexts[] = {
     {"TXT00434",
      "Die Liste zeigt, was das Rückgängigmachen ändern würde. Sollen diese Dateien jetzt "
      "zurückgesetzt werden?"},
+    // Status line after an undo's trial run and after the undo, each count after " ".
+    {"TXT00435", "Vorschau, noch nichts geändert; zurückzusetzen:"},
+    {"TXT00436", "übergangen:"},
+    {"TXT00437", "Zurückgesetzt:"},
+    {"TXT00438", "fehlgeschlagen:"},
     {"TXT00430", "Die Datei ist kein Korrekturprotokoll von Kalvento, es wurde nichts geändert"},
     // Followed by " " and the line number.
     {"TXT00431", "Das Protokoll ist beschädigt, es wurde nichts geändert; fehlerhafte Zeile"},
@@ -382,7 +394,7 @@ constexpr Entry kTexts[] = {
     // Label of the dialog while the answer is awaited (Cancel or Escape ends the wait).
     {"TXT00034", "Warte auf die Antwort des Update-Servers …"},
 
-    // --- The desktop window on Linux (TXT00800 to TXT00819) -------------------------
+    // --- The desktop window on Linux (TXT00800 to TXT00829) -------------------------
     {"TXT00800",
      "Auf diesem System ist kein Dateimanager eingerichtet, der Netzwerkfreigaben (network:///) "
      "anzeigen kann. Freigaben werden über den Dateimanager oder /etc/fstab eingehängt und "
@@ -399,13 +411,42 @@ constexpr Entry kTexts[] = {
     {"TXT00810", "Bytes"},
     {"TXT00811", "Die Verknüpfung konnte nicht angelegt werden:"},
     {"TXT00812", "Die Einstellungsdatei konnte nicht geschrieben werden:"},
+    // Analysieren before any folder was chosen.
+    {"TXT00813", "Bitte wählen Sie zuerst einen Ordner."},
+    // Tool tip of a Help command whose address this build was not given.
+    {"TXT00815", "In dieser Ausgabe des Programms ist keine Adresse dafür eingetragen."},
+    // Tool tip of the update check in a build without update server.
+    {"TXT00816",
+     "Die Update-Prüfung ist in dieser Ausgabe aus: Aktualisierungen kommen über die "
+     "Paketverwaltung des Systems."},
+    // About box, followed by " " and the web site.
+    {"TXT00817", "Web-Seite:"},
+    // Help > Digitale Signatur: what the package manager says of the program's files. 818 + " " +
+    // the package, then CR LF + 819, or CR LF + 820 + the files, one a line.
+    {"TXT00818", "Kalvento ist aus diesem Paket installiert:"},
+    {"TXT00819",
+     "Alle Dateien des Pakets stimmen mit den Prüfsummen überein, mit denen es ausgeliefert "
+     "wurde."},
+    {"TXT00820",
+     "Diese Dateien stimmen nicht mehr mit den Prüfsummen des Pakets überein (verändert oder "
+     "beschädigt):"},
+    {"TXT00821",
+     "Dieses Programm wurde nicht aus einem Paket installiert. Seine Dateien lassen sich daher "
+     "nicht gegen die Prüfsummen eines Pakets prüfen; es ist so vertrauenswürdig wie die Quelle, "
+     "aus der Sie es haben."},
+    {"TXT00822", "Die Paketverwaltung (dpkg) konnte nicht befragt werden."},
+    // The Desktop button where the user has no desktop folder.
+    {"TXT00814",
+     "Es gibt keinen Desktop-Ordner (weder in den XDG-Benutzerordnern noch als ~/Desktop)."},
 
     // --- Crash report ---------------------------------------------------------------
-    // 320 + blank line + 321 + blank line + 322 + CR LF + contact line + blank line + 323 + CR LF
-    // + error details; then the report + 324 in a Yes/No box titled 325.
-    {"TXT00320", "Im Programm ist ein unerwarteter Fehler aufgetreten. Das Programm wird beendet."},
+    // 320 + blank line + 321 + blank line + 322 + CR LF + contact line + blank line (where the
+    // build names a contact) + 323 + CR LF + error details; then the report + 324 in a Yes/No box
+    // titled 325.
+    // Shown at once by the reporter, or at the next start: worded for both moments.
+    {"TXT00320", "Im Programm ist ein unerwarteter Fehler aufgetreten; es musste beendet werden."},
     {"TXT00321",
-     "Geänderte Einstellungen werden nicht gespeichert. Bereits geschriebene Datumsangaben "
+     "Geänderte Einstellungen wurden nicht gespeichert. Bereits geschriebene Datumsangaben "
      "bleiben erhalten."},
     {"TXT00322", "Bitte helfen Sie, den Fehler zu beheben, und senden Sie diesen Bericht an:"},
     {"TXT00323", "Angaben zum Fehler:"},

@@ -4,7 +4,7 @@
 #include "ui/crash_report.h"
 
 #include <fcntl.h>
-#include <unistd.h>
+#include <unistd.h>  // environ, fork, execve
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,12 +20,11 @@
 namespace kalvento::ui {
 namespace {
 
-constexpr char kContactLine[] = "kalvento.example/kontakt";
-
 CrashReportHook report_hook = nullptr;
 
 // Filled once at install time: a signal handler may not allocate.
 char signal_report_path[4096];
+char reporter_path[4096];  // empty: no reporter, the next start shows the report
 char signal_report_head[8192];
 size_t signal_report_head_size = 0;
 char signal_report_tail[1024];
@@ -70,6 +69,17 @@ const char* SignalName(int signal_number) {
   }
 }
 
+// The reporter is the program itself, started afresh: the crashed process can show nothing.
+void StartReporter() {
+  if (reporter_path[0] == '\0') return;
+  const pid_t child = fork();
+  if (child != 0) return;
+  char* const arguments[] = {reporter_path, const_cast<char*>(kCrashReportOption),
+                             signal_report_path, nullptr};
+  execve(reporter_path, arguments, environ);
+  _exit(127);
+}
+
 void OnFatalSignal(int signal_number) {
   const int fd = open(signal_report_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd >= 0) {
@@ -82,6 +92,7 @@ void OnFatalSignal(int signal_number) {
     WriteAll(fd, number, digits + 1);
     WriteAll(fd, signal_report_tail, signal_report_tail_size);
     close(fd);
+    StartReporter();
   }
   signal(signal_number, SIG_DFL);
   raise(signal_number);
@@ -106,10 +117,13 @@ void OnTerminate() {
 
 std::string CrashReport(const std::string& error, const std::string& code, const std::string& file,
                         const std::string& line) {
-  return Text("TXT00320") + "\r\n\r\n" + Text("TXT00321") + "\r\n\r\n" + Text("TXT00322") + "\r\n" +
-         kContactLine + "\r\n\r\n" + Text("TXT00323") + "\r\n" + error + "\t" + code + "\r\n" +
-         config::ProgramName() + "\t" + config::VersionName() + "\r\n" + file + "\t" + line +
-         "\r\n\r\n";
+  // A build that names no contact asks for none.
+  const std::string& contact = config::ContactAddress();
+  const std::string send_to =
+      contact.empty() ? std::string() : Text("TXT00322") + "\r\n" + contact + "\r\n\r\n";
+  return Text("TXT00320") + "\r\n\r\n" + Text("TXT00321") + "\r\n\r\n" + send_to +
+         Text("TXT00323") + "\r\n" + error + "\t" + code + "\r\n" + config::ProgramName() + "\t" +
+         config::VersionName() + "\r\n" + file + "\t" + line + "\r\n\r\n";
 }
 
 void SetCrashReportHook(CrashReportHook hook) { report_hook = hook; }
@@ -131,8 +145,11 @@ void ShowCrashReport(const std::string& report) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(report));
 }
 
-void InstallCrashHandlers(const std::string& report_path) {
+void InstallCrashHandlers(const std::string& report_path, const std::string& reporter) {
   std::snprintf(signal_report_path, sizeof signal_report_path, "%s", report_path.c_str());
+  if (reporter.size() < sizeof reporter_path) {
+    std::snprintf(reporter_path, sizeof reporter_path, "%s", reporter.c_str());
+  }
   // The report up to the error, and after it; the handler puts the signal in between. The
   // source line of a signal is not known.
   const std::string full = CrashReport("\x01", "", "-", "0");

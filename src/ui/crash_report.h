@@ -13,10 +13,13 @@ std::string CrashReport(const std::string& error, const std::string& code, const
                         const std::string& line);
 
 // Installs the handlers: an uncaught exception shows the report at once; a fatal signal writes it
-// (async-signal-safe) to `report_path`, which the next start shows. Neither saves the settings.
-void InstallCrashHandlers(const std::string& report_path);
+// (async-signal-safe) to `report_path` and starts `reporter` (the program itself) with
+// `kCrashReportOption` and that path, which shows it at once. A report the reporter could not
+// show is left for the next start. Neither saves the settings.
+void InstallCrashHandlers(const std::string& report_path, const std::string& reporter);
+inline constexpr char kCrashReportOption[] = "--crash-report";
 
-// Shows and removes a report a crashed earlier run left at `report_path`.
+// Shows and removes a report at `report_path` (the reporter's, or one an earlier run left).
 void ShowLeftoverCrashReport(const std::string& report_path);
 
 // Shows the report (Yes/No, No preselected) and on Yes puts it on the clipboard. Tests replace

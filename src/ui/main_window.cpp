@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,11 +120,17 @@ MainWindow::MainWindow(StartupContext& context, QSize inner_size, QWidget* paren
     : QMainWindow(parent), context_(context), stored_(DefaultSettings(context.folders.documents)) {
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(Q(config::ProgramName()));
+  setLocale(ProgramLocale());
   run_view_ = std::make_unique<WindowRunView>(*this);
 
   BuildMenus();
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   statusBar()->setSizeGripEnabled(true);
+  // A permanent field: the tips a menu shows while hovered go beside it, not over it.
+  status_field_ = new QLabel(statusBar());
+  status_field_->setObjectName(QStringLiteral("StatusField"));
+  status_field_->setTextFormat(Qt::PlainText);
+  statusBar()->addPermanentWidget(status_field_, 1);
 
   client_ = new QWidget(this);
   client_->setObjectName(QStringLiteral("Client"));
@@ -199,15 +206,24 @@ void MainWindow::BuildMenus() {
   help->setObjectName(QStringLiteral("HelpMenu"));
   help->addAction(T("MEN00007"), this, &MainWindow::HelpCommand)
       ->setObjectName(QStringLiteral("HelpAction"));
-  help->addAction(T("MEN00008"), this, [this] { OpenUrl(Q(Text("Online_Adresse"))); })
-      ->setObjectName(QStringLiteral("WebsiteAction"));
-  help->addAction(T("MEN00009"), this, [this] { OpenUrl(Q(Text("Online_MoreTools"))); })
-      ->setObjectName(QStringLiteral("MoreToolsAction"));
+  // An address the build was not given leaves its command off, and the tip says why.
+  help->setToolTipsVisible(true);
+  const auto address_entry = [this, help](const char* key, const std::string& address,
+                                          const char* name) {
+    QAction* action = help->addAction(T(key), this, [this, address] { OpenUrl(Q(address)); });
+    action->setObjectName(QString::fromLatin1(name));
+    action->setEnabled(!address.empty());
+    if (address.empty()) action->setToolTip(T("TXT00815"));
+  };
+  address_entry("MEN00008", config::WebSiteAddress(), "WebsiteAction");
+  address_entry("MEN00009", config::MoreToolsAddress(), "MoreToolsAction");
   help->addSeparator();
   help->addAction(T("MEN00034"), this, &MainWindow::SignatureCommand)
       ->setObjectName(QStringLiteral("SignatureAction"));
-  help->addAction(T("MEN00035"), this, &MainWindow::UpdateCommand)
-      ->setObjectName(QStringLiteral("UpdateAction"));
+  QAction* update = help->addAction(T("MEN00035"), this, &MainWindow::UpdateCommand);
+  update->setObjectName(QStringLiteral("UpdateAction"));
+  update->setEnabled(config::UpdateCheckConfigured());
+  if (!update->isEnabled()) update->setToolTip(T("TXT00816"));
   help->addSeparator();
   help->addAction(T("MEN00010"), this, &MainWindow::AboutCommand)
       ->setObjectName(QStringLiteral("AboutAction"));
@@ -366,7 +382,11 @@ void MainWindow::BuildTargetPatterns(QWidget* page, Target target, int dx) {
   picker_font.setPointSizeF(picker_font.pointSizeF() + 1);
   c.fixed_date =
       Place(new QDateEdit(container), 0, 0, 130, 26, (prefix + "FixedDatePicker").constData());
-  c.fixed_date->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+  // The language's short form, with the year in full (the picker is for any century).
+  QString date_format = ProgramLocale().dateFormat(QLocale::ShortFormat);
+  if (!date_format.contains(QStringLiteral("yyyy")))
+    date_format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+  c.fixed_date->setDisplayFormat(date_format);
   c.fixed_date->setCalendarPopup(true);
   c.fixed_date->setFont(picker_font);
   c.fixed_time =
@@ -423,7 +443,8 @@ void MainWindow::BuildBottom(QWidget* client) {
   const int y = kBelowPanel;
   analyse_button_ =
       Place(new QPushButton(T("GAD00090"), client), 255, 341 + y, 120, 26, "AnalyseButton");
-  analyse_button_->setIcon(StandardIcon(QStyle::SP_FileDialogInfoView));
+  analyse_button_->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
+                                            StandardIcon(QStyle::SP_FileDialogContentsView)));
   analyse_button_->setFont(Bold(font()));
   connect(analyse_button_, &QPushButton::clicked, this, &MainWindow::StartAnalysis);
   correct_button_ =
@@ -580,16 +601,33 @@ void MainWindow::RecordGeometry(StoredSettings& settings) const {
   settings.window_height = inner.height();
 }
 
+QRect PlaceOnScreens(const QRect& saved, const QList<QRect>& available, const QRect& primary) {
+  for (const QRect& area : available) {
+    if (area.contains(saved)) return saved;
+  }
+  QRect placed(QPoint(), saved.size().boundedTo(primary.size()));
+  placed.moveCenter(primary.center());
+  return placed;
+}
+
 void MainWindow::ShowAsLeft(const StoredSettings& settings) {
   const auto restore = [&] {
-    if (settings.window_width != 0 && settings.window_height != 0) {
-      setGeometry(settings.window_x, settings.window_y, settings.window_width,
-                  settings.window_height);
-    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(screen->availableGeometry().center());
-      move(frame.topLeft());
-    }
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary == nullptr) return;
+    const bool saved = settings.window_width != 0 && settings.window_height != 0;
+    if (saved) resize(settings.window_width, settings.window_height);
+    // The frame (title bar, borders) must be on a screen too, where the desktop has drawn one.
+    const QMargins frame(geometry().left() - frameGeometry().left(),
+                         geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
+    // At the size the window takes (its minimum holds); a first start is centred.
+    const QRect wanted(saved ? QPoint(settings.window_x, settings.window_y) : QPoint(), size());
+    const QRect placed = PlaceOnScreens(wanted + frame, saved ? areas : QList<QRect>{},
+                                        primary->availableGeometry());
+    setGeometry(placed - frame);
   };
   switch (settings.window_state) {
     case 1:
@@ -622,6 +660,19 @@ bool MainWindow::SelectFolder(const std::string& folder) {
   // The model reads folders in the background: show the folder again once its parents are read.
   pending_folder_ = index;
   return true;
+}
+
+void MainWindow::SelectStartFolder(const std::string& saved) {
+  if (SelectFolder(saved)) return;
+  const platform::Folders& folders = context_.folders;
+  SelectFolder(folders.pictures.empty() ? folders.home : folders.pictures);
+}
+
+void MainWindow::RaiseFromSecondStart() {
+  setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  show();
+  raise();
+  activateWindow();
 }
 
 void MainWindow::WatchFolderModel() {
@@ -665,7 +716,11 @@ void MainWindow::RefreshTree() {
   SelectFolder(current_folder_);
 }
 
-void MainWindow::DesktopCommand() { SelectFolder(context_.folders.desktop); }
+void MainWindow::DesktopCommand() {
+  if (!SelectFolder(context_.folders.desktop)) {
+    ShowInfo(T("TXT00013"), T("TXT00814"), QMessageBox::Information);
+  }
+}
 
 // ---- events ---------------------------------------------------------------------------------
 
@@ -770,7 +825,7 @@ void MainWindow::ShowListProgress(int percent) {
   percent_bar_->setValue(std::clamp(percent, 0, 100));
 }
 
-void MainWindow::SetStatusText(const QString& text) { statusBar()->showMessage(text); }
+void MainWindow::SetStatusText(const QString& text) { status_field_->setText(text); }
 void MainWindow::SetFileCountText(const QString& text) { file_count_->setText(text); }
 void MainWindow::SetLineCounterText(const QString& text) { line_counter_->setText(text); }
 void MainWindow::SetStopHint(const QString& text, bool visible) {

@@ -94,6 +94,11 @@ class MainWindow : public QMainWindow {
   const std::string& CurrentFolder() const { return current_folder_; }
   // Makes `folder` current and selects it in the tree, when it is an existing folder.
   bool SelectFolder(const std::string& folder);
+  // Start-up: the saved folder, or where a first start begins (the pictures folder of the XDG
+  // user folders, else the home folder).
+  void SelectStartFolder(const std::string& saved);
+  // A second start asks for the window: back from the task bar as it was (maximised stays so).
+  void RaiseFromSecondStart();
 
   // Commands (menu entries and buttons), public for the tests.
   void StartAnalysis();
@@ -196,6 +201,7 @@ class MainWindow : public QMainWindow {
   QProgressBar* percent_bar_ = nullptr;
   QLabel* stop_hint_ = nullptr;
   QLabel* status_label_ = nullptr;
+  QLabel* status_field_ = nullptr;  // the status bar's text; menu tips never cover it
   QLabel* file_count_ = nullptr;
   QLabel* line_counter_ = nullptr;
   QLineEdit* search_field_ = nullptr;
@@ -217,6 +223,12 @@ class MainWindow : public QMainWindow {
   std::function<void()> run_done_;
   std::string updater_path_;
 };
+
+// Where a saved window geometry (logical pixels) is shown: as saved when it lies inside one of
+// the screens' available areas; otherwise at its size (no larger than the primary screen's area)
+// centred on the primary screen. Saved positions are logical pixels; one written at another scale
+// or for a monitor since unplugged lands off every screen and is centred.
+QRect PlaceOnScreens(const QRect& saved, const QList<QRect>& available, const QRect& primary);
 
 // The snippet menus' entries, exactly as shown; the pattern is the text before the first "  ".
 const QStringList& SnippetEntries(int which);

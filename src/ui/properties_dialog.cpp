@@ -33,9 +33,8 @@ QString Permissions(QFileDevice::Permissions p) {
 }
 
 QString When(const QDateTime& moment) {
-  return moment.isValid()
-             ? QLocale::system().toString(moment, QStringLiteral("dd.MM.yyyy HH:mm:ss"))
-             : QStringLiteral("-");
+  return moment.isValid() ? ProgramLocale().toString(moment, QStringLiteral("dd.MM.yyyy HH:mm:ss"))
+                          : QStringLiteral("-");
 }
 
 }  // namespace
@@ -48,7 +47,7 @@ PropertiesDialog::PropertiesDialog(const QString& path, QWidget* parent) : QDial
   rows_ = {
       {T("TXT00803"), info.fileName()},
       {T("TXT00804"), info.absolutePath()},
-      {T("TXT00805"), QLocale::system().toString(info.size()) + QLatin1Char(' ') + T("TXT00810")},
+      {T("TXT00805"), ProgramLocale().toString(info.size()) + QLatin1Char(' ') + T("TXT00810")},
       {T("TXT00806"), When(created)},
       {T("TXT00807"), When(info.lastModified())},
       {T("TXT00808"), When(info.lastRead())},

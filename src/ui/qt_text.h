@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -14,5 +15,8 @@ namespace kalvento::ui {
 // A text of the table, and any UTF-8 text, as Qt wants them.
 inline QString T(std::string_view key) { return QString::fromStdString(Text(key)); }
 inline QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// Numbers and dates in the window follow the language of its texts, not the system's locale.
+inline QLocale ProgramLocale() { return QLocale(QLocale::German, QLocale::Germany); }
 
 }  // namespace kalvento::ui

@@ -38,7 +38,9 @@ void MainWindow::UndoCommand() {
                    auto done = std::make_shared<UndoOutcome>();
                    StartRun([this, request, done] { *done = RunUndo(*request, list_, *run_view_); },
                             [this, done] {
-                              if (!done->log_path.empty()) stored_.last_log = done->log_path;
+                              // LastLog names a log in the log folder, as a correction's does.
+                              const std::string& log = done->log_path;
+                              if (!log.empty()) stored_.last_log = log.substr(log.rfind('/') + 1);
                             });
                  },
                  Qt::QueuedConnection);

@@ -8,6 +8,7 @@
 #include <QProgressDialog>
 #include <memory>
 
+#include "texts/program_config.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 #include "update/update_check.h"
@@ -72,7 +73,7 @@ class WindowUpdateUser : public update::UpdateUser {
 }  // namespace
 
 void MainWindow::UpdateCommand() {
-  if (RunActive()) return;
+  if (RunActive() || !config::UpdateCheckConfigured()) return;
   WindowUpdateUser user(*this);
   update::UpdateCheck check(update::QueryFromConfig(stored_.sort_address, context_.folders.temp),
                             user);

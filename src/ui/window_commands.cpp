@@ -24,6 +24,7 @@
 #include "engine/help_file.h"
 #include "export/export_type.h"
 #include "platform/files.h"
+#include "platform/package_check.h"
 #include "platform/paths.h"
 #include "sources/tools.h"
 #include "texts/program_config.h"
@@ -77,6 +78,10 @@ QString DesktopExecQuoted(const QString& path) {
 
 void MainWindow::StartAnalysis() {
   if (RunActive()) return;
+  if (current_folder_.empty()) {
+    ShowInfo(T("TXT00013"), T("TXT00813"), QMessageBox::Information);
+    return;
+  }
   auto request = std::make_shared<AnalysisRequest>();
   request->folder = current_folder_;
   request->settings = SettingsFromControls().correction;
@@ -225,20 +230,46 @@ void MainWindow::HelpCommand() {
 }
 
 void MainWindow::SignatureCommand() {
-  ShowInfo(T("TXT00172"),
-           T("TXT00173") + QLatin1Char(' ') + T("TXT00174") + QLatin1Char(' ') + T("TXT00175") +
-               QStringLiteral("\n\n") + T("TXT00176"),
-           QMessageBox::Information);
-  ShowFileProperties(QCoreApplication::applicationFilePath());
+  // On Debian the trust in an installed program is its package and the checksums it shipped.
+  SetWaitCursor(true);
+  const platform::PackageCheck check =
+      platform::CheckPackageOf(QCoreApplication::applicationFilePath().toStdString());
+  SetWaitCursor(false);
+  using State = platform::PackageCheck::State;
+  QString text;
+  int icon = QMessageBox::Information;
+  switch (check.state) {
+    case State::kIntact:
+      text =
+          T("TXT00818") + QLatin1Char(' ') + Q(check.package) + QLatin1Char('\n') + T("TXT00819");
+      break;
+    case State::kChanged:
+      text =
+          T("TXT00818") + QLatin1Char(' ') + Q(check.package) + QLatin1Char('\n') + T("TXT00820");
+      for (const std::string& file : check.changed) text += QLatin1Char('\n') + Q(file);
+      icon = QMessageBox::Warning;
+      break;
+    case State::kNotPackaged:
+      text = T("TXT00821");
+      break;
+    case State::kUnknown:
+      text = T("TXT00822");
+      icon = QMessageBox::Warning;
+      break;
+  }
+  ShowInfo(T("TXT00172"), text, icon);
 }
 
 void MainWindow::AboutCommand() {
   const QString title = windowTitle();
-  ShowInfo(title,
-           title + QStringLiteral("\n\n") + Q(config::VersionName()) + QStringLiteral("\n\n") +
-               Q(Text("Copyright_Text")) + QStringLiteral("\n\n") +
-               Q(Text("License_Text")).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-           QMessageBox::Information);
+  QString text = title + QStringLiteral("\n\n") + Q(config::VersionName()) +
+                 QStringLiteral("\n\n") + Q(Text("Copyright_Text")) + QStringLiteral("\n\n") +
+                 Q(Text("License_Text")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // Where the program comes from, where the build names it.
+  if (!config::WebSiteAddress().empty()) {
+    text += QStringLiteral("\n\n") + T("TXT00817") + QLatin1Char(' ') + Q(config::WebSiteAddress());
+  }
+  ShowInfo(title, text, QMessageBox::Information);
 }
 
 void MainWindow::ShowFileProperties(const QString& path) {

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
+#include <string_view>
 
 #include "engine/settings_file.h"
 #include "engine/startup.h"
@@ -19,8 +20,12 @@
 #include "texts/text_table.h"
 #include "ui/crash_report.h"
 #include "ui/main_window.h"
+#include "ui/qt_text.h"
 #include "ui/single_instance.h"
 #include "update/update_check.h"
+
+// The icon resources live in this static library: their registration must be called from it.
+static void InitProgramIconResource() { Q_INIT_RESOURCE(program_icon); }
 
 namespace kalvento::ui {
 
@@ -38,6 +43,20 @@ std::string CrashReportPath(const platform::Folders& folders) {
   return folders.data + "crash-report.txt";
 }
 
+QIcon ProgramIcon() {
+  InitProgramIconResource();
+  QIcon bundled;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    bundled.addFile(QStringLiteral(":/icons/%1/kalvento.png").arg(size), QSize(size, size));
+  }
+  return QIcon::fromTheme(QStringLiteral("kalvento"), bundled);
+}
+
+void SetUpDesktopIdentity() {
+  QGuiApplication::setDesktopFileName(QString::fromStdString(config::ApplicationId()));
+  QGuiApplication::setWindowIcon(ProgramIcon());
+}
+
 bool InstallQtTranslations() {
   auto* translator = new QTranslator(qApp);
   if (!translator->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -48,9 +67,24 @@ bool InstallQtTranslations() {
   return QCoreApplication::installTranslator(translator);
 }
 
-int RunDesktopProgram(int& argc, char** argv) {
+int RunCrashReporter(int& argc, char** argv, const std::string& report_path) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromStdString(config::ProgramName()));
+  SetUpDesktopIdentity();
+  QLocale::setDefault(ProgramLocale());
+  InstallQtTranslations();
+  ShowLeftoverCrashReport(report_path);
+  return 0;
+}
+
+int RunDesktopProgram(int& argc, char** argv) {
+  if (argc == 3 && std::string_view(argv[1]) == kCrashReportOption) {
+    return RunCrashReporter(argc, argv, argv[2]);
+  }
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromStdString(config::ProgramName()));
+  SetUpDesktopIdentity();
+  QLocale::setDefault(ProgramLocale());
   InstallQtTranslations();  // without them the buttons stay English
 
   // One instance: a second start raises the first window and ends here, touching nothing.
@@ -62,7 +96,7 @@ int RunDesktopProgram(int& argc, char** argv) {
   request.short_date_format = QLocale::system().dateFormat(QLocale::ShortFormat).toStdString();
   StartupContext context = StartUp(request);
   const std::string crash_path = CrashReportPath(context.folders);
-  InstallCrashHandlers(crash_path);
+  InstallCrashHandlers(crash_path, QCoreApplication::applicationFilePath().toStdString());
 
   // Fonts: the desktop's UI font for the controls, its fixed-pitch font for the list.
   QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
@@ -75,20 +109,17 @@ int RunDesktopProgram(int& argc, char** argv) {
     return 0;
   }
   MainWindow window(context, InitialInnerSize(screen->geometry().height()));
-  QObject::connect(&instance, &SingleInstance::RaiseRequested, &window, [&window] {
-    if (window.isMinimized()) window.showNormal();
-    window.raise();
-    window.activateWindow();
-  });
+  QObject::connect(&instance, &SingleInstance::RaiseRequested, &window,
+                   &MainWindow::RaiseFromSecondStart);
 
   const std::string settings_path = context.SettingsPath();
   const StoredSettings loaded = LoadSettings(settings_path, context.folders.documents);
   window.LoadIntoControls(loaded);
   window.ShowAsLeft(loaded);
-  window.SelectFolder(loaded.last_directory);
+  window.SelectStartFolder(loaded.last_directory);
   // Once the window is on the screen, the tree scrolls to the folder as its parents are read.
   QTimer::singleShot(0, &window,
-                     [&window, &loaded] { window.SelectFolder(loaded.last_directory); });
+                     [&window, &loaded] { window.SelectStartFolder(loaded.last_directory); });
   ShowLeftoverCrashReport(crash_path);
 
   app.exec();

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QIcon>
 #include <QSize>
 #include <string>
 
@@ -20,8 +21,18 @@ void RemoveLeftoverUpdater(const platform::Folders& folders);
 // Where a crash writes its report for the next start.
 std::string CrashReportPath(const platform::Folders& folders);
 
+// The program's icon: the installed theme's, else the PNGs built into the program.
+QIcon ProgramIcon();
+// The window's desktop identity: the application id of its desktop entry (which also ties it to
+// the entry on Wayland) and the program's icon for its title bar and the task switcher.
+void SetUpDesktopIdentity();
+
 // Qt's own texts (the dialogs' buttons) in the program's language, when they are installed.
 bool InstallQtTranslations();
+
+// The crash reporter: `kalvento --crash-report FILE`, started by the crash handler, shows the
+// report in FILE at once and removes it. Returns the exit code.
+int RunCrashReporter(int& argc, char** argv, const std::string& report_path);
 
 // The whole program: start-up, the event loop, shutdown. Returns the exit code.
 int RunDesktopProgram(int& argc, char** argv);

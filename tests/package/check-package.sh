@@ -31,9 +31,12 @@ trap 'rm -rf "$work"' EXIT
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 
-# The desktop integration comes with the window, and only with it.
-desktop="$root/usr/share/applications/example.kalvento.Kalvento.desktop"
-metainfo="$root/usr/share/metainfo/example.kalvento.Kalvento.metainfo.xml"
+# The desktop integration comes with the window, and only with it, named by the one application
+# id the build was given (the window names it too).
+app_id=$(sed -n 's/^KALVENTO_APP_ID:STRING=//p' "$release_dir/CMakeCache.txt")
+[ -n "$app_id" ] || fail "no KALVENTO_APP_ID in $release_dir/CMakeCache.txt"
+desktop="$root/usr/share/applications/$app_id.desktop"
+metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
 if [ -e "$root/usr/bin/kalvento" ]; then
   for file in "$desktop" "$metainfo" "$root/usr/share/man/man1/kalvento.1.gz" \
     "$root/usr/share/icons/hicolor/scalable/apps/kalvento.svg"; do
@@ -46,9 +49,14 @@ if [ -e "$root/usr/bin/kalvento" ]; then
 else
   if [ -e "$desktop" ] || [ -e "$metainfo" ]; then fail "a desktop entry without the window"; fi
   # Not packaged yet: the files the window will install are checked where they stand.
-  desktop="$source_dir/data/example.kalvento.Kalvento.desktop"
-  metainfo="$source_dir/data/example.kalvento.Kalvento.metainfo.xml"
+  desktop="$release_dir/data/$app_id.desktop"
+  metainfo="$release_dir/data/$app_id.metainfo.xml"
 fi
+grep -qx "<id>$app_id</id>" <(sed 's/^ *//' "$metainfo") || fail "the AppStream id is not $app_id"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+  fail "the AppStream data launches no $app_id.desktop"
+grep -qx "StartupWMClass=Kalvento" "$desktop" || fail "the desktop entry names no StartupWMClass"
+if grep -q "example" "$desktop" "$metainfo"; then fail "a placeholder address in the desktop data"; fi
 desktop-file-validate "$desktop" || fail "desktop-file-validate: $desktop"
 appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli: $metainfo"
 bash -n "$root/usr/share/bash-completion/completions/kalvento-cli" || fail "bash completion"

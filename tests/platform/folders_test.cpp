@@ -33,6 +33,7 @@ TEST(Folders, FollowTheXdgVariables) {
                 "# This file is written by xdg-user-dirs-update\n"
                 "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
                 "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n"
+                "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
                 "  XDG_DOCUMENTS_DIR=\"/srv/docs/ann \\\"files\\\"\"\n");
   EnvGuard home_env("HOME", home.substr(0, home.size() - 1));
   EnvGuard config_env("XDG_CONFIG_HOME", config);
@@ -44,6 +45,10 @@ TEST(Folders, FollowTheXdgVariables) {
   EXPECT_EQ(folders.temp, temp + "Kalvento/");
   EXPECT_EQ(folders.desktop, home + "Schreibtisch/");
   EXPECT_EQ(folders.documents, "/srv/docs/ann \"files\"/");
+  EXPECT_EQ(folders.home, home);
+  EXPECT_EQ(folders.pictures, "");  // named, but not there
+  tmp.MakeFolder("home/Bilder");
+  EXPECT_EQ(FindFolders("Kalvento", "Kalvento").pictures, home + "Bilder/");
 
   // The program folder is that of this test program.
   char exe[4096];
@@ -73,6 +78,8 @@ TEST(Folders, DefaultsWithoutXdgSettings) {
   EXPECT_EQ(folders.log, home + ".config/Kalvento/Logs/");
   EXPECT_EQ(folders.documents, home);  // no ~/Documents
   EXPECT_EQ(folders.desktop, home + "Desktop/");
+  EXPECT_EQ(folders.home, home);
+  EXPECT_EQ(folders.pictures, "");  // only the user folders name one
 
   tmp.MakeFolder("home/Documents");
   EXPECT_EQ(FindFolders("Kalvento", "Kalvento").documents, home + "Documents/");

@@ -60,6 +60,14 @@ constexpr std::string_view kUsedKeys[] = {
     "Update_Edition", "Updater_File",    "Version_Check",    "Version_Name",
 };
 
+// The addresses a build is given (CMake cache variables); each may be empty.
+constexpr std::string_view kBuildAddresses[] = {"Version_Check", "Online_Update", "Online_Adresse",
+                                                "Online_MoreTools", "Online_Contact"};
+bool IsBuildAddress(std::string_view key) {
+  return std::find(std::begin(kBuildAddresses), std::end(kBuildAddresses), key) !=
+         std::end(kBuildAddresses);
+}
+
 constexpr std::string_view kPrefixes[] = {"GAD", "MEN", "TXT"};
 constexpr std::string_view kSuffixes[] = {"", "a", "b", "c", "d"};
 
@@ -157,6 +165,7 @@ bool HasPlaceholder(std::string_view s) {
 
 TEST(TextTable, EveryUsedKeyIsPresentAndNotEmpty) {
   for (std::string_view key : kUsedKeys) {
+    if (IsBuildAddress(key)) continue;  // empty in a build that was given none
     EXPECT_FALSE(Text(key).empty()) << key;
   }
 }
@@ -213,6 +222,7 @@ TEST(TextTable, EveryEntryIsCleanText) {
   ASSERT_GE(entries.size(), std::size(kUsedKeys));
   for (const auto& [key, text] : entries) {
     SCOPED_TRACE(key);
+    if (IsBuildAddress(key) && text.empty()) continue;  // a build without that address
     EXPECT_TRUE(IsValidUtf8(text));
     EXPECT_FALSE(HasPlaceholder(text)) << text;
     // Callers add the separators; a text is one line without tabs or outer blanks.
@@ -308,11 +318,18 @@ TEST(TextTable, ConfigFoldersAndFilesAreRelativeNames) {
   EXPECT_EQ(help.find(".."), std::string::npos);
 }
 
-TEST(TextTable, ConfigAddressesAreHttpsOnOurExampleDomain) {
-  for (std::string_view key :
-       {"Version_Check", "Online_Update", "Online_Adresse", "Online_MoreTools"}) {
-    EXPECT_EQ(Text(key).rfind("https://kalvento.example/", 0), 0u) << key << ": " << Text(key);
+TEST(TextTable, ConfigAddressesAreHttpsOrLeftOut) {
+  for (std::string_view key : kBuildAddresses) {
+    const std::string& address = Text(key);
+    if (key == "Online_Contact" && address.find('@') != std::string::npos) continue;
+    EXPECT_TRUE(address.empty() || address.rfind("https://", 0) == 0) << key << ": " << address;
+    EXPECT_EQ(address.find(".example"), std::string::npos) << key << ": " << address;
   }
+  // The check and its archive come from one update server, or neither is there.
+  EXPECT_EQ(Text("Version_Check").empty(), Text("Online_Update").empty());
+  const std::string& id = Text("Application_Id");
+  EXPECT_EQ(std::count(id.begin(), id.end(), '.') >= 2, true) << id;
+  EXPECT_EQ(id.find("example"), std::string::npos) << id;
 }
 
 TEST(TextTable, UpdateEditionIsOneDigit) {

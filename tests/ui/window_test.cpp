@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -35,6 +37,7 @@
 #include "engine/settings_file.h"
 #include "engine/source_codes.h"
 #include "engine/startup.h"
+#include "platform/paths.h"
 #include "texts/program_config.h"
 #include "texts/text_table.h"
 #include "ui/clamp_spin_box.h"
@@ -164,6 +167,29 @@ class WindowTest : public QObject {
   }
 
   void Command(const char* action) { Find<QAction>(action)->trigger(); }
+
+  // What is wrong with the grid's columns: each must hold its title and its widest field with
+  // the two characters of room an analysis gives them. Empty when they all do.
+  QString ColumnProblem() {
+    const ResultGrid* grid = window_->Grid();
+    const ResultList& list = window_->Results();
+    for (int column = 1; column <= kColumnCount; ++column) {
+      qsizetype widest = 0;
+      for (const ResultLine& line : list.lines) {
+        if (!IsContentLine(line.text) || platform::IsFolderLine(line.text)) continue;
+        const std::string field = SplitRow(line.text)[static_cast<size_t>(column) - 1];
+        widest = std::max(widest, QString::fromStdString(field).size());
+      }
+      const int painted = grid->ColumnStart(column + 1) - grid->ColumnStart(column);
+      if (widest == 0 || painted < (widest + 2) * grid->CharWidth()) {
+        return QStringLiteral("column %1: %2 px for %3 characters")
+            .arg(column)
+            .arg(painted)
+            .arg(widest);
+      }
+    }
+    return {};
+  }
 
  private slots:
   void initTestCase() {
@@ -442,6 +468,245 @@ class WindowTest : public QObject {
     QCOMPARE(offered_folder, QString::fromStdString(context_->folders.log));
     QVERIFY(questions_.join(QLatin1Char('\n')).contains(QString::fromStdString(Text("TXT00434"))));
     QVERIFY(window_->Grid()->LineCount() > 3);
+  }
+
+  void UndoListIsLaidOutAndCountsItsOwnRun() {
+    const QString tree = MakeTree(QStringLiteral("undo-shown"), 3);
+    CorrectWithFixedModifiedDate(tree);
+    const std::string correction_log = window_->SettingsFromControls().last_log;
+    QStringList opened;
+    DialogHooks hooks = RecordingHooks();
+    hooks.open = [&](const QString& target) { opened << target; };
+    // What the user sees when asked: the trial run's rows in readable columns, its own counts.
+    QString asked_with;
+    hooks.question = [&](const QString& title, const QString& text) {
+      questions_ << title + QLatin1Char('|') + text;
+      asked_with = ColumnProblem() + QLatin1Char('|') + Find<QLabel>("FileCount")->text() +
+                   QLatin1Char('|') + Find<QLabel>("StatusField")->text();
+      return true;
+    };
+    hooks.undo_log = [&](const QString&) {
+      return QString::fromStdString(context_->folders.log + correction_log);
+    };
+    window_->SetDialogHooks(hooks);
+    // The last log after a correction is the correction's.
+    Command("LastLogAction");
+    QCOMPARE(opened, QStringList{QString::fromStdString(context_->folders.log + correction_log)});
+    // A line selected before: the undo's counter starts again.
+    window_->Grid()->SelectCell(3, 30);
+    window_->UndoCommand();
+    QVERIFY(WaitForRun());
+    QTRY_VERIFY_WITH_TIMEOUT(questions_.size() == 1 && !window_->RunActive(), 60000);
+    QVERIFY(WaitForRun());
+    QCOMPARE(asked_with, QStringLiteral("|3|  ") + T("TXT00435") + QStringLiteral(" 3, ") +
+                             T("TXT00436") + QStringLiteral(" 0"));
+    // After the undo: its rows laid out as well, its counts and its status.
+    QCOMPARE(ColumnProblem(), QString());
+    QCOMPARE(Find<QLabel>("FileCount")->text(), QStringLiteral("3"));
+    QCOMPARE(Find<QLabel>("LineCounter")->text(), T("GAD00221") + QStringLiteral(" 0 / 0"));
+    QCOMPARE(Find<QLabel>("StatusField")->text(),
+             QStringLiteral("  ") + T("TXT00437") + QStringLiteral(" 3, ") + T("TXT00436") +
+                 QStringLiteral(" 0, ") + T("TXT00438") + QStringLiteral(" 0"));
+    // The last log is now the undo's own, in the same form, and it opens.
+    const std::string undo_log = window_->SettingsFromControls().last_log;
+    QVERIFY(undo_log != correction_log);
+    QCOMPARE(undo_log.find('/'), std::string::npos);
+    Command("LastLogAction");
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened.back(), QString::fromStdString(context_->folders.log + undo_log));
+    QVERIFY(QFileInfo(opened.back()).size() > 0);
+  }
+
+  void FirstStartOpensAtThePicturesOrHomeFolder_data() {
+    QTest::addColumn<bool>("pictures");
+    QTest::newRow("home folder") << false;
+    QTest::newRow("pictures folder of the user folders") << true;
+  }
+
+  void FirstStartOpensAtThePicturesOrHomeFolder() {
+    QFETCH(bool, pictures);
+    platform::Folders& folders = context_->folders;
+    const std::string home = platform::WithTrailingSlash(home_.path().toStdString());
+    QCOMPARE(folders.home, home);
+    const std::string kept = folders.pictures;
+    if (pictures) {
+      QDir().mkpath(home_.filePath(QStringLiteral("Bilder")));
+      folders.pictures = home + "Bilder/";
+    }
+    window_->SelectStartFolder("");
+    const std::string expected = pictures ? home + "Bilder/" : home;
+    folders.pictures = kept;
+    QCOMPARE(window_->CurrentFolder(), expected);
+    auto* view = Find<QTreeView>("FolderTree");
+    QCOMPARE(static_cast<QFileSystemModel*>(view->model())->filePath(view->currentIndex()),
+             QString::fromStdString(platform::WithoutTrailingSlash(expected)));
+    QTRY_VERIFY(view->viewport()->rect().contains(view->visualRect(view->currentIndex()).center()));
+    // A saved folder that still exists is where the next start opens; a gone one is passed over.
+    const QString saved = MakeTree(QStringLiteral("saved"), 1);
+    window_->SelectStartFolder(saved.toStdString());
+    QCOMPARE(QString::fromStdString(window_->CurrentFolder()), saved);
+    window_->SelectStartFolder((saved + QStringLiteral("gone/")).toStdString());
+    QCOMPARE(window_->CurrentFolder(), home);
+  }
+
+  void AnalysingBeforeAFolderIsChosenAsksForOne() {
+    QVERIFY(window_->CurrentFolder().empty());
+    QTest::mouseClick(Find<QPushButton>("AnalyseButton"), Qt::LeftButton);
+    QVERIFY(!window_->RunActive());
+    QCOMPARE(messages_, QStringList{T("TXT00013") + QLatin1Char('|') + T("TXT00813")});
+  }
+
+  void DesktopButtonSaysWhenThereIsNoDesktop() {
+    platform::Folders& folders = context_->folders;
+    const std::string kept = folders.desktop;
+    folders.desktop = home_.filePath(QStringLiteral("no-desktop/")).toStdString();
+    QTest::mouseClick(Find<QPushButton>("DesktopButton"), Qt::LeftButton);
+    QCOMPARE(messages_, QStringList{T("TXT00013") + QLatin1Char('|') + T("TXT00814")});
+    const QString desktop = MakeTree(QStringLiteral("Schreibtisch"), 0);
+    folders.desktop = desktop.toStdString();
+    QTest::mouseClick(Find<QPushButton>("DesktopButton"), Qt::LeftButton);
+    folders.desktop = kept;
+    QCOMPARE(QString::fromStdString(window_->CurrentFolder()), desktop);
+    QCOMPARE(messages_.size(), 1);
+  }
+
+  void SecondStartBringsAMaximisedWindowBackMaximised() {
+    window_->showMaximized();
+    QTRY_VERIFY(window_->isMaximized());
+    window_->setWindowState(window_->windowState() | Qt::WindowMinimized);
+    QTRY_VERIFY(window_->isMinimized());
+    window_->RaiseFromSecondStart();
+    QTRY_VERIFY(!window_->isMinimized());
+    QVERIFY(window_->isMaximized());
+  }
+
+  void StatusTextStaysWhileAMenuShowsItsTips() {
+    window_->SetStatusText(T("GAD00333"));
+    // Hovering a menu entry shows its (empty) tip as a temporary message.
+    window_->statusBar()->showMessage(QStringLiteral("tip"));
+    auto* field = Find<QLabel>("StatusField");
+    QCOMPARE(field->text(), T("GAD00333"));
+    QVERIFY(field->isVisible());
+    window_->statusBar()->clearMessage();
+    QCOMPARE(field->text(), T("GAD00333"));
+  }
+
+  void NumbersAndDatesSpeakTheTextsLanguage() {
+    auto* picker = Find<QDateEdit>("CreatedFixedDatePicker");
+    picker->setDate(QDate(2026, 12, 13));
+    QCOMPARE(picker->text(), QStringLiteral("13.12.2026"));
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("gross.bin"));
+    WriteBytes(file, QByteArray(1450000, 'x'));
+    PropertiesDialog dialog(file, window_.get());
+    QVERIFY2(dialog.Summary().contains(QStringLiteral("1.450.000 ") + T("TXT00810")),
+             qPrintable(dialog.Summary()));
+  }
+
+  void WindowCarriesTheProgramsIconAndDesktopId() {
+    SetUpDesktopIdentity();
+    QCOMPARE(QGuiApplication::desktopFileName(), QString::fromStdString(config::ApplicationId()));
+    QVERIFY(QString::fromStdString(config::ApplicationId()).count(QLatin1Char('.')) >= 2);
+    const QIcon icon = window_->windowIcon();
+    QVERIFY(!icon.isNull());
+    // Without an installed theme icon, the program's own pictures, in every size.
+    QCOMPARE(icon.availableSizes().size(), 7);
+    QCOMPARE(icon.pixmap(256).size(), QSize(256, 256));
+  }
+
+  void SignatureSaysWhetherThePackageIsIntact() {
+    // The test program is no package's: the window says so instead of promising a signature.
+    Command("SignatureAction");
+    QCOMPARE(messages_, QStringList{T("TXT00172") + QLatin1Char('|') + T("TXT00821")});
+  }
+
+  void AddressesTheBuildWasNotGivenLeaveTheirCommandsOff() {
+    for (const char* name : {"WebsiteAction", "MoreToolsAction"}) {
+      auto* action = Find<QAction>(name);
+      QVERIFY(!action->isEnabled());
+      QCOMPARE(action->toolTip(), T("TXT00815"));
+    }
+    auto* update = Find<QAction>("UpdateAction");
+    QVERIFY(!update->isEnabled());
+    QCOMPARE(update->toolTip(), T("TXT00816"));
+    window_->UpdateCommand();  // off: nothing is asked, nothing is shown
+    QVERIFY(messages_.isEmpty() && questions_.isEmpty());
+  }
+
+  // A 3840 x 2400 screen (a task bar of 48 device pixels at the bottom) at scale 1, 1.5 and 2:
+  // what Qt gives the program in logical pixels. Kalvento closed at scale 1 at 1542,838 with
+  // 756 x 724 comes back there where it fits and centred where it does not.
+  void SavedPositionComesBackOnTheScreen_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QRect>("saved");
+    QTest::addColumn<bool>("kept");
+    const QRect left_at_scale_1(1542, 838, 756, 724);
+    for (double scale : {1.0, 1.5, 2.0}) {
+      const QByteArray at = "scale " + QByteArray::number(scale);
+      // At 1.5 it still lies on the screen (to 2298,1562 of 2560 x 1568).
+      QTest::newRow(at + ", saved at scale 1") << scale << left_at_scale_1 << (scale < 2.0);
+      QTest::newRow(at + ", a monitor unplugged since")
+          << scale << QRect(4000, 300, 756, 724) << false;
+      QTest::newRow(at + ", above and left of every screen")
+          << scale << QRect(-900, -800, 756, 724) << false;
+      QTest::newRow(at + ", on the screen") << scale << QRect(100, 80, 756, 724) << true;
+    }
+  }
+
+  void SavedPositionComesBackOnTheScreen() {
+    QFETCH(double, scale);
+    QFETCH(QRect, saved);
+    QFETCH(bool, kept);
+    const auto logical = [scale](int device) { return static_cast<int>(device / scale); };
+    const QRect screen(0, 0, logical(3840), logical(2400));
+    const QRect available(0, 0, logical(3840), logical(2400 - 48));
+    const QRect placed = PlaceOnScreens(saved, {available}, available);
+    QVERIFY2(available.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                        .arg(placed.x())
+                                                        .arg(placed.y())
+                                                        .arg(placed.width())
+                                                        .arg(placed.height())));
+    QCOMPARE(placed.size(), saved.size());
+    if (kept) {
+      QCOMPARE(placed, saved);
+    } else {
+      QCOMPARE(placed.center(), available.center());
+    }
+    QVERIFY(screen.contains(placed));
+  }
+
+  void WindowOffEveryScreenIsCentredOnThePrimary() {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    StoredSettings settings = DefaultSettings(context_->folders.documents);
+    settings.window_state = 0;
+    settings.window_width = 760;
+    settings.window_height = 720;
+    settings.window_x = area.right() + 400;
+    settings.window_y = area.bottom() + 300;
+    window_.reset();
+    window_ = std::make_unique<MainWindow>(*context_, QSize(756, 562));
+    window_->SetDialogHooks(RecordingHooks());
+    window_->ShowAsLeft(settings);
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY2(area.intersects(window_->frameGeometry()), "the window is off the screen");
+    QCOMPARE(window_->frameGeometry().center(), area.center());
+    // One that fits where it was left stays there.
+    settings.window_height = 500;  // the window's minimum height holds
+    settings.window_x = area.left() + 10;
+    settings.window_y = area.top() + 5;
+    window_.reset();
+    window_ = std::make_unique<MainWindow>(*context_, QSize(756, 562));
+    window_->ShowAsLeft(settings);
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QCOMPARE(window_->geometry().topLeft(), QPoint(area.left() + 10, area.top() + 5));
+  }
+
+  void SmallFaultsOfTheFirstMinutes() {
+    QVERIFY(Find<QLabel>("DepthLabel")->text().endsWith(QLatin1Char('.')));
+    // Analysieren is no "info" button.
+    const QImage info =
+        qApp->style()->standardIcon(QStyle::SP_FileDialogInfoView).pixmap(16).toImage();
+    QVERIFY(Find<QPushButton>("AnalyseButton")->icon().pixmap(16).toImage() != info);
   }
 
   void EscapeAsksAndStops_data() {
@@ -806,18 +1071,30 @@ class WindowTest : public QObject {
 
   void CrashReportText() {
     const std::string report = CrashReport("boom", "7", "main_window.cpp", "120");
+    // This build names no contact: the report asks for none.
+    QVERIFY(config::ContactAddress().empty());
     const std::string expected = Text("TXT00320") + "\r\n\r\n" + Text("TXT00321") + "\r\n\r\n" +
-                                 Text("TXT00322") + "\r\nkalvento.example/kontakt\r\n\r\n" +
                                  Text("TXT00323") + "\r\nboom\t7\r\n" +
                                  "Kalvento\tKalvento 0.1.0\r\nmain_window.cpp\t120\r\n\r\n";
     QCOMPARE(QByteArray::fromStdString(report), QByteArray::fromStdString(expected));
+    QVERIFY(report.find("example") == std::string::npos);
+  }
 
-    // A fatal signal writes the report for the next start, which shows it once.
+  // A fatal signal writes the report and starts the reporter with it at once; a report it left
+  // behind is shown by the next start, once.
+  void FatalSignalStartsTheReporter() {
     QTemporaryDir folder;
     const std::string path = folder.filePath(QStringLiteral("crash-report.txt")).toStdString();
+    // The reporter stands in for the program: it notes how it was started and what it found.
+    const QString reporter = folder.filePath(QStringLiteral("reporter"));
+    const QString seen = folder.filePath(QStringLiteral("seen"));
+    WriteBytes(reporter, QByteArray("#!/bin/sh\nprintf '%s\\n' \"$1\" \"$2\" > \"$2.args\"\n"
+                                    "cp \"$2\" \"") +
+                             seen.toUtf8() + "\"\n");
+    QFile::setPermissions(reporter, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const pid_t child = fork();
     if (child == 0) {
-      InstallCrashHandlers(path);
+      InstallCrashHandlers(path, reporter.toStdString());
       raise(SIGSEGV);
       _exit(0);
     }
@@ -825,15 +1102,42 @@ class WindowTest : public QObject {
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFSIGNALED(status));
     QCOMPARE(WTERMSIG(status), SIGSEGV);
-    QCOMPARE(ReadBytes(QString::fromStdString(path)),
-             QByteArray::fromStdString(CrashReport("SIGSEGV", "11", "-", "0")));
+    const QByteArray written = QByteArray::fromStdString(CrashReport("SIGSEGV", "11", "-", "0"));
+    QCOMPARE(ReadBytes(QString::fromStdString(path)), written);
+    QTRY_COMPARE_WITH_TIMEOUT(ReadBytes(seen), written, 20000);
+    QCOMPARE(ReadBytes(QString::fromStdString(path + ".args")),
+             QByteArray(kCrashReportOption) + "\n" + QByteArray::fromStdString(path) + "\n");
+
+    // The reporter here only copied it: the next start shows it and removes it.
     SetCrashReportHook(AnswerCopy);
     ShowLeftoverCrashReport(path);
     SetCrashReportHook(nullptr);
-    QCOMPARE(QByteArray::fromStdString(CrashSeen),
-             ReadBytesFromString(CrashReport("SIGSEGV", "11", "-", "0")));
+    QCOMPARE(QByteArray::fromStdString(CrashSeen), written);
     QVERIFY(!QFile::exists(QString::fromStdString(path)));
     QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), CrashSeen);
+    CrashSeen.clear();
+    ShowLeftoverCrashReport(path);  // shown once
+    QVERIFY(CrashSeen.empty());
+  }
+
+  // The program started as the reporter shows the report at once and removes it.
+  void ProgramAsReporterShowsTheReport() {
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath(QStringLiteral("crash-report.txt"));
+    WriteBytes(path, QByteArray::fromStdString(CrashReport("SIGSEGV", "11", "-", "0")));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), scratch.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess reporter;
+    reporter.setProcessEnvironment(env);
+    reporter.start(QStringLiteral(KALVENTO_WINDOW),
+                   {QString::fromLatin1(kCrashReportOption), path});
+    QVERIFY(reporter.waitForStarted());
+    // The report is taken (removed) when it is shown; the box then waits for the user.
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(path), 60000);
+    QCOMPARE(reporter.state(), QProcess::Running);
+    reporter.kill();
+    reporter.waitForFinished();
   }
 
   void PropertiesDialogShowsTheFile() {
@@ -846,7 +1150,7 @@ class WindowTest : public QObject {
     const QString summary = dialog.Summary();
     QVERIFY2(summary.contains(T("TXT00803") + QStringLiteral(": bild.jpg")), qPrintable(summary));
     QVERIFY(summary.contains(T("TXT00804") + QStringLiteral(": ") + folder.path()));
-    QVERIFY(summary.contains(QLocale::system().toString(1234) + QLatin1Char(' ') + T("TXT00810")));
+    QVERIFY(summary.contains(QStringLiteral("1.234 ") + T("TXT00810")));
     QVERIFY(summary.contains(T("TXT00809") + QStringLiteral(": rw-r-----")));
     QVERIFY(summary.contains(
         T("TXT00807") + QStringLiteral(": ") +
