@@ -55,15 +55,15 @@ struct FileReaders {
   SidecarDates (*xmp_sidecar)(const std::string& path, ReaderContext& context) = nullptr;
   DateValue (*heic)(const std::string& path, ReaderContext& context) = nullptr;
   ImageDates (*exif_image)(const std::string& path, ReaderContext& context) = nullptr;
-  // The same four dates through exiv2 (ExifTool for what exiv2 refuses).
-  ImageDates (*exiv2_image)(const std::string& path, ReaderContext& context) = nullptr;
   DateValue (*audio_video)(const std::string& path, ReaderContext& context) = nullptr;
   // Called at the end of every run (ends the outside tools a run started).
   void (*end_of_run)(ReaderContext& context) = nullptr;
   // Told, before a folder's files are read, which of them will go to exif_image, in that order
   // (lets ExifTool read them ahead).
   void (*exif_files_ahead)(std::vector<std::string> paths, ReaderContext& context) = nullptr;
-  // The same for exiv2_image (lets the helpers read them ahead).
+  // The same four dates as exif_image through exiv2 (ExifTool for what exiv2 refuses).
+  ImageDates (*exiv2_image)(const std::string& path, ReaderContext& context) = nullptr;
+  // The files for exiv2_image (lets the helpers read them ahead).
   void (*exiv2_files_ahead)(std::vector<std::string> paths, ReaderContext& context) = nullptr;
 };
 
