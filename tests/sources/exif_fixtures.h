@@ -15,6 +15,9 @@ std::string TinyJpegBytes();
 // A 1×1 greyscale little-endian TIFF of ours, for ExifTool to write tags into.
 std::string TinyTiffBytes();
 
+// The same with Canon's raw signature behind the header and the four directories of a CR2.
+std::string TinyCr2Bytes();
+
 // Lets the installed exiftool set tags (as "-Tag=value" arguments) on the file at `path`.
 bool WriteTagsWithExifTool(const std::string& path, const std::vector<std::string>& tag_arguments);
 

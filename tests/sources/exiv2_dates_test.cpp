@@ -48,33 +48,6 @@ std::string TinyWebpBytes() {
       34);
 }
 
-// A TIFF with Canon's raw signature behind the header and the four directories a CR2 has, each
-// describing the same 1×1 grey pixel.
-std::string TinyCr2Bytes() {
-  std::string bytes("II*\0\x10\0\0\0CR\x02\0\0\0\0\0", 16);
-  const auto add16 = [&](unsigned value) {
-    bytes += static_cast<char>(value & 0xFF), bytes += static_cast<char>(value >> 8);
-  };
-  const auto add32 = [&](unsigned value) { add16(value & 0xFFFF), add16(value >> 16); };
-  const unsigned entries[][3] = {{256, 3, 1}, {257, 3, 1}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
-                                 {273, 4, 0}, {277, 3, 1}, {278, 3, 1}, {279, 4, 1}};
-  const unsigned count = sizeof entries / sizeof entries[0];
-  const unsigned directory_size = 2 + 12 * count + 4;
-  const unsigned pixel_offset = 16 + 4 * directory_size;
-  for (unsigned directory = 0; directory < 4; ++directory) {
-    add16(count);
-    for (const auto& entry : entries) {
-      add16(entry[0]);
-      add16(entry[1]);
-      add32(1);
-      add32(entry[0] == 273 ? pixel_offset : entry[2]);
-    }
-    add32(directory < 3 ? 16 + (directory + 1) * directory_size : 0);
-  }
-  bytes += '\x80';
-  return bytes;
-}
-
 struct Container {
   const char* extension;
   std::string (*bytes)();
@@ -88,7 +61,7 @@ const std::vector<Container>& Containers() {
       {"png", TinyPngBytes, {}},
       {"webp", TinyWebpBytes, {}},
       {"dng", test::TinyTiffBytes, {"-DNGVersion=1.4.0.0", "-Make=Kalvento"}},
-      {"cr2", TinyCr2Bytes, {"-Make=Canon", "-Model=Canon EOS 5D Mark II"}},
+      {"cr2", test::TinyCr2Bytes, {"-Make=Canon", "-Model=Canon EOS 5D Mark II"}},
       {"nef", test::TinyTiffBytes, {"-Make=NIKON CORPORATION", "-Model=NIKON D800"}},
   };
   return containers;
@@ -183,7 +156,9 @@ TEST_P(Exiv2DifferentialTest, SameFourDatesAsExifToolFileByFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, Exiv2DifferentialTest, ::testing::ValuesIn(Containers()),
-                         [](const auto& info) { return std::string(info.param.extension); });
+                         [](const auto& test_case) {
+                           return std::string(test_case.param.extension);
+                         });
 
 // ---- key conversions -----------------------------------------------------------------------
 
@@ -233,68 +208,51 @@ TEST(Exiv2DatesTest, ReaderAsksExifToolForWhatExiv2Refuses) {
 
 // ---- isolation ------------------------------------------------------------------------------
 
-// Opening a named pipe blocks until someone writes to it: a file that hangs the reader.
-std::string HangingFile(const TempFolder& folder, const std::string& name) {
-  const std::string path = folder.path() + name;
-  EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
-  return path;
-}
-
-std::vector<std::string> DatedPhotos(const TempFolder& folder, int count) {
+// Four dated photos and, at `bad`, a named pipe: opening it waits for ever, a file that hangs
+// the reader. Each is asked of one helper in turn; with `crash`, the helper is given a
+// segmentation fault (as a bad parse would) while it sits in the pipe, the one asked again too.
+// The taken dates.
+std::vector<DateValue> TakenThroughOneHelper(size_t bad, std::chrono::milliseconds silence_limit,
+                                             bool crash) {
+  TempFolder folder;
   std::vector<std::string> paths;
-  for (int k = 0; k < count; ++k) {
-    const std::string path =
-        folder.WriteFile("photo" + std::to_string(k) + ".jpg", test::TinyJpegBytes());
-    EXPECT_TRUE(test::WriteTagsWithExifTool(
-        path, {"-DateTimeOriginal=2019:07:1" + std::to_string(k) + " 10:12:33"}));
-    paths.push_back(path);
+  std::vector<std::pair<std::string, std::vector<std::string>>> writes;
+  for (int k = 0; k < 4; ++k) {
+    paths.push_back(folder.WriteFile("photo" + std::to_string(k) + ".jpg", test::TinyJpegBytes()));
+    writes.push_back(
+        {paths.back(), {"-DateTimeOriginal=2019:07:1" + std::to_string(k) + " 10:12:33"}});
   }
-  return paths;
+  EXPECT_TRUE(test::WriteTagsWithExifTool(writes));
+  paths.insert(paths.begin() + static_cast<long>(bad), folder.path() + "bad.jpg");
+  EXPECT_EQ(mkfifo(paths[bad].c_str(), 0600), 0);
+
+  HelperPool helper(MetadataHelperProtocol(KALVENTO_HELPER, "image"), silence_limit, 1);
+  helper.ExpectFiles(paths);
+  std::vector<DateValue> taken;
+  for (size_t k = 0; k < paths.size(); ++k) {
+    std::atomic<bool> done = false;
+    std::thread crasher([&] {
+      while (crash && k == bad && !done) {
+        std::this_thread::sleep_for(100ms);
+        for (int pid : helper.ProcessIds()) kill(pid, SIGSEGV);
+      }
+    });
+    taken.push_back(ImageDatesFromExiv2Keys(helper.TakeAnswer(paths[k])).taken);
+    done = true;
+    crasher.join();
+  }
+  return taken;
 }
 
 TEST(Exiv2HelperTest, AFileThatHangsTheHelperCostsThatFileOnly) {
-  TempFolder folder;
-  std::vector<std::string> paths = DatedPhotos(folder, 4);
-  paths.insert(paths.begin() + 2, HangingFile(folder, "hangs.jpg"));
-  HelperPool helper(MetadataHelperProtocol(KALVENTO_HELPER, "image"), 500ms, 1);
-  helper.ExpectFiles(paths);
-  std::vector<std::string> shown;
-  for (const std::string& path : paths) {
-    shown.push_back(Show(ImageDatesFromExiv2Keys(helper.TakeAnswer(path))));
-  }
-  for (size_t k = 0; k < paths.size(); ++k) {
-    if (k == 2) {
-      EXPECT_EQ(shown[k], "0 0 0 0");
-    } else {
-      EXPECT_NE(shown[k].substr(0, 2), "0 ") << paths[k];
-    }
-  }
+  const std::vector<DateValue> taken = TakenThroughOneHelper(2, 500ms, /*crash=*/false);
+  for (size_t k = 0; k < taken.size(); ++k) EXPECT_EQ(taken[k] == 0, k == 2) << k;
 }
 
 TEST(Exiv2HelperTest, AFileThatCrashesTheHelperCostsThatFileOnly) {
-  TempFolder folder;
-  std::vector<std::string> paths = DatedPhotos(folder, 4);
-  paths.insert(paths.begin() + 1, HangingFile(folder, "crashes.jpg"));
-  // Long silence limit: the file ends by the crash, not by the wait.
-  HelperPool helper(MetadataHelperProtocol(KALVENTO_HELPER, "image"), 60s, 1);
-  helper.ExpectFiles(paths);
-  EXPECT_NE(ImageDatesFromExiv2Keys(helper.TakeAnswer(paths[0])).taken, 0);
-  // While the helper sits in the file, it crashes: a segmentation fault, as a bad parse would
-  // give. The helper asked again about it is hit too.
-  std::atomic<bool> done = false;
-  std::thread crasher([&] {
-    while (!done) {
-      std::this_thread::sleep_for(100ms);
-      for (int pid : helper.ProcessIds()) kill(pid, SIGSEGV);
-    }
-  });
-  const ImageDates lost = ImageDatesFromExiv2Keys(helper.TakeAnswer(paths[1]));
-  done = true;
-  crasher.join();
-  EXPECT_EQ(Show(lost), "0 0 0 0");
-  for (size_t k = 2; k < paths.size(); ++k) {
-    EXPECT_NE(ImageDatesFromExiv2Keys(helper.TakeAnswer(paths[k])).taken, 0) << paths[k];
-  }
+  // A long silence limit: the file ends by the crash, not by the wait.
+  const std::vector<DateValue> taken = TakenThroughOneHelper(1, 60s, /*crash=*/true);
+  for (size_t k = 0; k < taken.size(); ++k) EXPECT_EQ(taken[k] == 0, k == 1) << k;
 }
 
 }  // namespace
