@@ -157,14 +157,14 @@ SettingsLines MakeLines(const StoredSettings& settings) {
   return lines;
 }
 
-// A value the file can hold on one line: a tab, CR or LF (a folder name may have them) would
-// split it or make lines of its own, and a NUL ends the text for some readers.
 bool IsQuietDefault(const std::pair<std::string, std::string>& setting) {
   return std::find(std::begin(kQuietDefaults), std::end(kQuietDefaults),
                    std::pair<std::string_view, std::string_view>(setting.first, setting.second)) !=
          std::end(kQuietDefaults);
 }
 
+// A value the file can hold on one line: a tab, CR or LF (a folder name may have them) would
+// split it or make lines of its own, and a NUL ends the text for some readers.
 bool FitsOnALine(std::string_view value) {
   return value.find_first_of(std::string_view("\t\r\n\0", 4)) == std::string_view::npos;
 }

@@ -37,7 +37,8 @@ constexpr auto kImageExtensions = [] {
 }();
 
 // Formats exiv2 reads with all their Exif, IPTC and XMP; HEIC/HEIF and PNG have readers of their
-// own. GIF, BMP and EPS stay with ExifTool: exiv2 reads no dates from them.
+// own. GIF, BMP and EPS stay with ExifTool: exiv2 reads no dates from GIF and BMP and only the
+// XMP of EPS.
 constexpr auto kExiv2Extensions = [] {
   auto list = std::to_array<std::string_view>(
       {"arw", "avif", "cr2", "cr3", "crw", "dng", "exv", "hif", "jp2", "jpe", "jpeg", "jpg",
