@@ -154,6 +154,8 @@ HelperProtocol MetadataHelperProtocol(const std::string& executable, std::string
     return std::vector<std::string>{kind + "\t" + std::to_string(number) + "\t" + path};
   };
   protocol.stop_lines = {"stop"};
+  // Damaged photos come in runs (a broken card): each costs itself, not the rest of the folder.
+  protocol.most_failed_in_a_row = 16;
   return protocol;
 }
 

@@ -17,9 +17,6 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kRequestsPerSession = 3;
 constexpr size_t kMostSessions = 4;
 constexpr auto kStopGrace = 200ms;
-// Files in a row that got no complete answer before a process is given up for the run: an
-// helper that hangs or dies on every file would otherwise cost a start and a wait per file.
-constexpr int kMostFailedInARow = 3;
 // A file is asked again once when the process answering it was ended by a signal (from outside,
 // or a crash); one that the helper itself quit on, or a second such death, leaves it without
 // answer.
@@ -75,7 +72,7 @@ bool HelperPool::Start(Session& session) {
 HelperPool::Session* HelperPool::FreeSession() {
   Session* best = nullptr;
   for (Session& session : sessions_) {
-    if (session.failed_in_a_row >= kMostFailedInARow) continue;
+    if (session.failed_in_a_row >= protocol_.most_failed_in_a_row) continue;
     if (session.in_flight.size() >= kRequestsPerSession) continue;
     if (best == nullptr || session.in_flight.size() < best->in_flight.size() ||
         (session.in_flight.size() == best->in_flight.size() && session.process && !best->process)) {
@@ -87,8 +84,8 @@ HelperPool::Session* HelperPool::FreeSession() {
 
 bool HelperPool::AnySessionLeft() const {
   if (protocol_.argv.empty() || protocol_.argv.front().empty()) return false;
-  return std::any_of(sessions_.begin(), sessions_.end(), [](const Session& session) {
-    return session.failed_in_a_row < kMostFailedInARow;
+  return std::any_of(sessions_.begin(), sessions_.end(), [this](const Session& session) {
+    return session.failed_in_a_row < protocol_.most_failed_in_a_row;
   });
 }
 

@@ -37,6 +37,10 @@ struct HelperProtocol {
   std::function<std::vector<std::string>(const std::string& path, long number)> request_lines;
   // The lines that ask a process with nothing left to answer to end.
   std::vector<std::string> stop_lines;
+  // Files in a row that got no complete answer before a process is given up for the run: a helper
+  // that hangs or dies on every file would otherwise cost a start and a wait per file. A file
+  // that crashed a helper counts twice (it is asked once more).
+  int most_failed_in_a_row = 3;
 };
 
 // Up to `sessions` helper processes (ExifTool in stay-open mode, our own metadata helper) that
@@ -48,8 +52,8 @@ struct HelperProtocol {
 //
 // Per process: one that prints nothing for `silence_limit` while it owes an answer is ended and
 // its file gets what was read; one that dies is replaced when there is work and the files behind
-// the one it was answering go again (that one too when a signal ended the process); after three
-// files in a row without an answer that process is not started again until Stop.
+// the one it was answering go again (that one too when a signal ended the process); after the
+// protocol's most files in a row without an answer that process is not started again until Stop.
 class HelperPool {
  public:
   HelperPool(HelperProtocol protocol, std::chrono::milliseconds silence_limit, int sessions);

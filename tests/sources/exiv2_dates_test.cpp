@@ -11,7 +11,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -208,12 +207,12 @@ TEST(Exiv2DatesTest, ReaderAsksExifToolForWhatExiv2Refuses) {
 
 // ---- isolation ------------------------------------------------------------------------------
 
-// Four dated photos and, at `bad`, a named pipe: opening it waits for ever, a file that hangs
-// the reader. Each is asked of one helper in turn; with `crash`, the helper is given a
-// segmentation fault (as a bad parse would) while it sits in the pipe, the one asked again too.
-// The taken dates.
-std::vector<DateValue> TakenThroughOneHelper(size_t bad, std::chrono::milliseconds silence_limit,
-                                             bool crash) {
+// Four dated photos with `bad_count` named pipes from index `bad` on: opening one waits for ever,
+// a file that hangs the reader. Each is asked of one helper in turn; with `crash`, the helper is
+// given a segmentation fault (as a bad parse would) while it sits in a pipe (a helper that was
+// ended by a signal is asked once more, and that one ends by the silence limit). The taken dates.
+std::vector<DateValue> TakenThroughOneHelper(size_t bad, size_t bad_count,
+                                             std::chrono::milliseconds silence_limit, bool crash) {
   TempFolder folder;
   std::vector<std::string> paths;
   std::vector<std::pair<std::string, std::vector<std::string>>> writes;
@@ -223,36 +222,45 @@ std::vector<DateValue> TakenThroughOneHelper(size_t bad, std::chrono::millisecon
         {paths.back(), {"-DateTimeOriginal=2019:07:1" + std::to_string(k) + " 10:12:33"}});
   }
   EXPECT_TRUE(test::WriteTagsWithExifTool(writes));
-  paths.insert(paths.begin() + static_cast<long>(bad), folder.path() + "bad.jpg");
-  EXPECT_EQ(mkfifo(paths[bad].c_str(), 0600), 0);
+  for (size_t k = bad; k < bad + bad_count; ++k) {
+    paths.insert(paths.begin() + static_cast<long>(k),
+                 folder.path() + "bad" + std::to_string(k) + ".jpg");
+    EXPECT_EQ(mkfifo(paths[k].c_str(), 0600), 0);
+  }
+  const auto is_bad = [&](size_t k) { return k >= bad && k < bad + bad_count; };
 
   HelperPool helper(MetadataHelperProtocol(KALVENTO_HELPER, "image"), silence_limit, 1);
   helper.ExpectFiles(paths);
   std::vector<DateValue> taken;
   for (size_t k = 0; k < paths.size(); ++k) {
-    std::atomic<bool> done = false;
+    // The one helper sits in the pipe by then: it alone is hit, once.
     std::thread crasher([&] {
-      while (crash && k == bad && !done) {
-        std::this_thread::sleep_for(100ms);
-        for (int pid : helper.ProcessIds()) kill(pid, SIGSEGV);
-      }
+      if (!crash || !is_bad(k)) return;
+      std::this_thread::sleep_for(200ms);
+      for (int pid : helper.ProcessIds()) kill(pid, SIGSEGV);
     });
     taken.push_back(ImageDatesFromExiv2Keys(helper.TakeAnswer(paths[k])).taken);
-    done = true;
     crasher.join();
   }
+  for (size_t k = 0; k < taken.size(); ++k) EXPECT_EQ(taken[k] == 0, is_bad(k)) << k;
   return taken;
 }
 
 TEST(Exiv2HelperTest, AFileThatHangsTheHelperCostsThatFileOnly) {
-  const std::vector<DateValue> taken = TakenThroughOneHelper(2, 500ms, /*crash=*/false);
-  for (size_t k = 0; k < taken.size(); ++k) EXPECT_EQ(taken[k] == 0, k == 2) << k;
+  EXPECT_EQ(TakenThroughOneHelper(2, 1, 500ms, /*crash=*/false).size(), 5u);
 }
 
 TEST(Exiv2HelperTest, AFileThatCrashesTheHelperCostsThatFileOnly) {
-  // A long silence limit: the file ends by the crash, not by the wait.
-  const std::vector<DateValue> taken = TakenThroughOneHelper(1, 60s, /*crash=*/true);
-  for (size_t k = 0; k < taken.size(); ++k) EXPECT_EQ(taken[k] == 0, k == 1) << k;
+  EXPECT_EQ(TakenThroughOneHelper(1, 1, 2s, /*crash=*/true).size(), 5u);
+}
+
+TEST(Exiv2HelperTest, ARunOfBadFilesCostsThoseFilesOnly) {
+  {
+    SCOPED_TRACE("hanging");
+    EXPECT_EQ(TakenThroughOneHelper(1, 3, 300ms, /*crash=*/false).size(), 7u);
+  }
+  SCOPED_TRACE("crashing");
+  EXPECT_EQ(TakenThroughOneHelper(0, 3, 2s, /*crash=*/true).size(), 7u);
 }
 
 }  // namespace
