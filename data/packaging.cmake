@@ -47,6 +47,7 @@ files after their date and logs every change. The result list can be exported
 as text, spreadsheet or PDF report.
 .
 The package holds ${package_programs}
-and kalvento-msgtext, the converter of Outlook .msg files.")
+kalvento-msgtext, the converter of Outlook .msg files, and kalvento-helper,
+the photo metadata reader (exiv2) that runs beside them.")
 
 include(CPack)
