@@ -111,13 +111,37 @@ struct PdfWriter::Font {
   // Widths in thousandths of the size by code point of the Basic Multilingual Plane, -1 unknown.
   std::vector<int> widths = std::vector<int>(0x10000, -1);
   cairo_scaled_font_t* measure = nullptr;  // the face at size 1000, for the widths
+  double drawing_size = 0;
+  cairo_scaled_font_t* drawing = nullptr;  // the face at the size last drawn with
 
   Font() = default;
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
   ~Font() {
+    if (drawing != nullptr) cairo_scaled_font_destroy(drawing);
     if (measure != nullptr) cairo_scaled_font_destroy(measure);
     if (face != nullptr) cairo_font_face_destroy(face);
+  }
+
+  static cairo_scaled_font_t* Scaled(cairo_font_face_t* face, double size) {
+    cairo_matrix_t matrix, identity;
+    cairo_matrix_init_scale(&matrix, size, size);
+    cairo_matrix_init_identity(&identity);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &matrix, &identity, options);
+    cairo_font_options_destroy(options);
+    return scaled;
+  }
+
+  cairo_scaled_font_t* At(double size) {
+    if (drawing == nullptr || drawing_size != size) {
+      if (drawing != nullptr) cairo_scaled_font_destroy(drawing);
+      drawing = Scaled(face, size);
+      drawing_size = size;
+    }
+    return drawing;
   }
 
   int Width(uint32_t code_point) {
@@ -154,13 +178,77 @@ struct PdfWriter::Document {
   bool first_page_set = false;
   double first_page_height = 0;
 
+  // Lines and text of the cells since the last flush, drawn together: one operation per colour
+  // instead of one per cell is what makes long reports fast.
+  struct LineBatch {
+    Rgb color;
+    double width = 0;
+    std::vector<double> ends;  // x1, y1, x2, y2 of each line, in points
+  };
+  struct TextBatch {
+    cairo_scaled_font_t* font = nullptr;  // owned by the batch
+    Rgb color;
+    std::string utf8;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+  };
+  std::vector<LineBatch> lines;
+  std::vector<TextBatch> texts;
+
   Document() = default;
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
   ~Document() {
+    for (TextBatch& batch : texts) cairo_scaled_font_destroy(batch.font);
     if (cr != nullptr) cairo_destroy(cr);
     if (surface != nullptr) cairo_surface_destroy(surface);
     fonts.clear();
+  }
+
+  std::vector<double>& LinesOf(const Rgb& color, double width) {
+    for (LineBatch& batch : lines) {
+      if (batch.color == color && batch.width == width) return batch.ends;
+    }
+    lines.push_back({color, width, {}});
+    return lines.back().ends;
+  }
+
+  TextBatch& TextOf(cairo_scaled_font_t* font, const Rgb& color) {
+    for (TextBatch& batch : texts) {
+      if (batch.font == font && batch.color == color) return batch;
+    }
+    texts.push_back({cairo_scaled_font_reference(font), color, {}, {}, {}});
+    return texts.back();
+  }
+
+  // Draws what the batches hold: lines first, then text. The batches keep their storage for
+  // the next page.
+  void FlushDrawing() {
+    for (LineBatch& batch : lines) {
+      if (batch.ends.empty()) continue;
+      cairo_set_source_rgb(cr, Channel(batch.color.r), Channel(batch.color.g),
+                           Channel(batch.color.b));
+      cairo_set_line_width(cr, batch.width);
+      for (size_t i = 0; i + 3 < batch.ends.size(); i += 4) {
+        cairo_move_to(cr, batch.ends[i], batch.ends[i + 1]);
+        cairo_line_to(cr, batch.ends[i + 2], batch.ends[i + 3]);
+      }
+      cairo_stroke(cr);
+      batch.ends.clear();
+    }
+    for (TextBatch& batch : texts) {
+      if (batch.glyphs.empty()) continue;
+      cairo_set_source_rgb(cr, Channel(batch.color.r), Channel(batch.color.g),
+                           Channel(batch.color.b));
+      cairo_set_scaled_font(cr, batch.font);
+      cairo_show_text_glyphs(cr, batch.utf8.data(), static_cast<int>(batch.utf8.size()),
+                             batch.glyphs.data(), static_cast<int>(batch.glyphs.size()),
+                             batch.clusters.data(), static_cast<int>(batch.clusters.size()),
+                             static_cast<cairo_text_cluster_flags_t>(0));
+      batch.utf8.clear();
+      batch.glyphs.clear();
+      batch.clusters.clear();
+    }
   }
 
   static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
@@ -295,7 +383,10 @@ bool PdfWriter::StartPage(std::string_view orientation, const PageSize& size) {
     return Fail("a page side above 14,400 points");
   }
   // The finished page goes to the file now; the new one takes its size before any drawing.
-  if (page_count_ > 0) cairo_show_page(doc_->cr);
+  if (page_count_ > 0) {
+    doc_->FlushDrawing();
+    cairo_show_page(doc_->cr);
+  }
   cairo_pdf_surface_set_size(doc_->surface, size.width_pt, size.height_pt);
   if (!Check()) return false;
   if (!doc_->first_page_set) {
@@ -457,6 +548,8 @@ void PdfWriter::DrawCell(double width, double height, int border, std::string_vi
   cairo_t* cr = doc_->cr;
   const auto pt = [&](double length) { return length * k_; };
   if (fill || border == 1) {
+    // A filled or framed cell lies over what was drawn before it, and its text over it.
+    doc_->FlushDrawing();
     cairo_rectangle(cr, pt(x_), pt(y_), pt(width), pt(height));
     if (fill) {
       UseColor(fill_color_);
@@ -473,19 +566,15 @@ void PdfWriter::DrawCell(double width, double height, int border, std::string_vi
   }
   if (border < 0) {
     const int sides = -border;
-    const double left = x_, top = y_, right = x_ + width, bottom = y_ + height;
+    const double left = pt(x_), top = pt(y_), right = pt(x_ + width), bottom = pt(y_ + height);
+    std::vector<double>& ends = doc_->LinesOf(draw_color_, line_width_ * k_);
     const auto line = [&](double x1, double y1, double x2, double y2) {
-      cairo_move_to(cr, pt(x1), pt(y1));
-      cairo_line_to(cr, pt(x2), pt(y2));
+      ends.insert(ends.end(), {x1, y1, x2, y2});
     };
     if (sides & 1) line(left, top, left, bottom);
     if (sides & 2) line(left, top, right, top);
     if (sides & 4) line(right, top, right, bottom);
     if (sides & 8) line(left, bottom, right, bottom);
-    if (sides & 15) {
-      UseStroke();
-      cairo_stroke(cr);
-    }
   }
   if (showable.empty() || !font_chosen_) return;
   double dx = cell_margin_;
@@ -494,12 +583,25 @@ void PdfWriter::DrawCell(double width, double height, int border, std::string_vi
   } else if (align == "C") {
     dx = (width - TextWidth(showable)) / 2;
   }
-  UseColor(text_color_);
-  cairo_set_font_face(cr, font_->face);
-  cairo_set_font_size(cr, font_size_);
   const double baseline = y_ + 0.5 * height + kBaselineBelowMiddle * font_size_ / k_;
-  cairo_move_to(cr, pt(x_ + dx), pt(baseline));
-  cairo_show_text(cr, showable.c_str());
+  cairo_scaled_font_t* font = font_->At(font_size_);
+  Document::TextBatch& batch = doc_->TextOf(font, text_color_);
+  cairo_glyph_t* glyphs = nullptr;
+  int glyph_count = 0;
+  cairo_text_cluster_t* clusters = nullptr;
+  int cluster_count = 0;
+  cairo_text_cluster_flags_t flags{};
+  if (cairo_scaled_font_text_to_glyphs(font, pt(x_ + dx), pt(baseline), showable.data(),
+                                       static_cast<int>(showable.size()), &glyphs, &glyph_count,
+                                       &clusters, &cluster_count, &flags) != CAIRO_STATUS_SUCCESS) {
+    Fail("cairo: the text has no glyphs");
+    return;
+  }
+  batch.utf8 += showable;
+  batch.glyphs.insert(batch.glyphs.end(), glyphs, glyphs + glyph_count);
+  batch.clusters.insert(batch.clusters.end(), clusters, clusters + cluster_count);
+  cairo_glyph_free(glyphs);
+  cairo_text_cluster_free(clusters);
 }
 
 void PdfWriter::Cell(double width, double height, std::string_view text, int border, int ln,
@@ -636,6 +738,7 @@ bool PdfWriter::Save() {
   if (!Usable()) return false;
   if (!doc_->file.IsOpen()) return Fail("a document that only measures is not saved");
   if (page_count_ == 0 && !AddPage("", "")) return false;
+  doc_->FlushDrawing();
   cairo_surface_finish(doc_->surface);
   const cairo_status_t status = cairo_surface_status(doc_->surface);
   bool saved = status == CAIRO_STATUS_SUCCESS && doc_->Flush() && Check();

@@ -27,7 +27,9 @@ struct Rgb {
 //
 // A document created for a file is written as it is drawn: each finished page goes to a
 // temporary file beside the target and its memory is freed, so a report of any length takes the
-// memory of one page. Save completes the file and only then replaces the target.
+// memory of one page. Save completes the file and only then replaces the target. The lines and
+// texts of plain cells are gathered and drawn once per colour when the page ends (a filled or
+// framed cell first draws what was gathered): within those, lines lie below the text.
 //
 // A failure of the library or of the file is recorded (LastError) and ends the document: later
 // operations do nothing and Save reports false, leaving the target as it was.
