@@ -11,6 +11,7 @@ packages=(
   libexpat1-dev
   libminizip-dev zlib1g-dev
   libimage-exiftool-perl
+  libexiv2-dev exiv2
   libmediainfo0v5 libmediainfo-dev
   poppler-utils
   libgsf-1-dev

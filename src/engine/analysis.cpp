@@ -288,7 +288,9 @@ void AnalysisRunner::Offer(std::string_view code, DateValue date, std::string_vi
 }
 
 SourceFamilies AnalysisRunner::FamiliesAsked() const {
-  return {need_documents_, need_images_, need_audio_video_ && request_.context.media_info_loaded};
+  return {need_documents_, need_images_, need_audio_video_ && request_.context.media_info_loaded,
+          request_.settings.image_reader == ImageReader::kAuto &&
+              request_.context.image_helper != nullptr};
 }
 
 void AnalysisRunner::DispatchReader(const std::string& path, std::string_view name) {
@@ -330,9 +332,12 @@ void AnalysisRunner::DispatchReader(const std::string& path, std::string_view na
       }
       return;
     }
-    case ReaderKind::kExifImage: {
-      if (!readers.exif_image) return;
-      const ImageDates dates = readers.exif_image(path, context);
+    case ReaderKind::kExifImage:
+    case ReaderKind::kExiv2Image: {
+      const auto reader =
+          choice.kind == ReaderKind::kExiv2Image ? readers.exiv2_image : readers.exif_image;
+      if (!reader) return;
+      const ImageDates dates = reader(path, context);
       Offer("EXIF taken", dates.taken, "GAD00404");
       Offer("IPTC created", dates.iptc_created, "GAD00406");
       Offer("EXIF changed", dates.exif_changed, "GAD00405");
@@ -351,20 +356,27 @@ void AnalysisRunner::DispatchReader(const std::string& path, std::string_view na
   }
 }
 
-// The files DispatchReader will send to the ExifTool reader, in their order, so that ExifTool can
-// read them ahead while the run works through the folder.
+// The files DispatchReader will send to the ExifTool reader and to the exiv2 reader, in their
+// order, so that ExifTool and the helpers can read them ahead while the run works through the
+// folder.
 void AnalysisRunner::AnnounceExifToolFiles(const std::string& folder,
                                            const std::vector<FileItem>& files) {
   const FileReaders& readers = request_.readers;
-  if (!need_images_ || !readers.exif_image || !readers.exif_files_ahead) return;
+  if (!need_images_) return;
   const SourceFamilies families = FamiliesAsked();
-  std::vector<std::string> paths;
+  std::vector<std::string> exiftool_paths;
+  std::vector<std::string> exiv2_paths;
   for (const FileItem& file : files) {
-    if (ChooseReader(LowerExtensionToken(file.name), families).kind == ReaderKind::kExifImage) {
-      paths.push_back(folder + file.name);
-    }
+    const ReaderKind kind = ChooseReader(LowerExtensionToken(file.name), families).kind;
+    if (kind == ReaderKind::kExifImage) exiftool_paths.push_back(folder + file.name);
+    if (kind == ReaderKind::kExiv2Image) exiv2_paths.push_back(folder + file.name);
   }
-  if (!paths.empty()) readers.exif_files_ahead(std::move(paths), request_.context);
+  if (!exiftool_paths.empty() && readers.exif_image && readers.exif_files_ahead) {
+    readers.exif_files_ahead(std::move(exiftool_paths), request_.context);
+  }
+  if (!exiv2_paths.empty() && readers.exiv2_image && readers.exiv2_files_ahead) {
+    readers.exiv2_files_ahead(std::move(exiv2_paths), request_.context);
+  }
 }
 
 void AnalysisRunner::ChooseAndFill(TargetRun& run, const FileItem& file,

@@ -53,11 +53,15 @@ struct TargetSettings {
   bool operator==(const TargetSettings&) const = default;
 };
 
+// Which reader the photos exiv2 reads go to: exiv2 (through our helper), or ExifTool for all.
+enum class ImageReader { kAuto, kExifTool };
+
 struct CorrectionSettings {
   TargetSettings created;
   TargetSettings modified;
   int depth_limit = 0;  // 0 = no limit
   bool recursive = true;
+  ImageReader image_reader = ImageReader::kAuto;
 
   TargetSettings& Of(Target target) { return target == Target::kCreated ? created : modified; }
   const TargetSettings& Of(Target target) const {

@@ -20,6 +20,10 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kDefaultListText = "0,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;10,0";
+// A key with its default value that a file lacking the key does not get: loading and saving such
+// a file leaves it as it was.
+constexpr std::pair<std::string_view, std::string_view> kQuietDefaults[] = {
+    {"ImageReader", "auto"}};
 
 // The file's lines without their line ends; a last line end makes no empty last line.
 std::vector<std::string_view> FileLines(std::string_view text) {
@@ -148,11 +152,19 @@ SettingsLines MakeLines(const StoredSettings& settings) {
   lines.emplace_back("MainWindowPosY", std::to_string(settings.window_y));
   lines.emplace_back("MainWindowWidth", std::to_string(settings.window_width));
   lines.emplace_back("MainWindowHeight", std::to_string(settings.window_height));
+  lines.emplace_back("ImageReader",
+                     correction.image_reader == ImageReader::kExifTool ? "exiftool" : "auto");
   return lines;
 }
 
 // A value the file can hold on one line: a tab, CR or LF (a folder name may have them) would
 // split it or make lines of its own, and a NUL ends the text for some readers.
+bool IsQuietDefault(const std::pair<std::string, std::string>& setting) {
+  return std::find(std::begin(kQuietDefaults), std::end(kQuietDefaults),
+                   std::pair<std::string_view, std::string_view>(setting.first, setting.second)) !=
+         std::end(kQuietDefaults);
+}
+
 bool FitsOnALine(std::string_view value) {
   return value.find_first_of(std::string_view("\t\r\n\0", 4)) == std::string_view::npos;
 }
@@ -189,6 +201,9 @@ StoredSettings ParseSettings(std::string_view file_bytes, const std::string& doc
   correction.depth_limit =
       depth < 0 ? 0 : static_cast<int>(std::min<int64_t>(depth, kMaxDepthLimit));
   correction.recursive = file.Flag("Rekursiv", true);
+  correction.image_reader = AsciiLower(file.Get("ImageReader", "auto")) == "exiftool"
+                                ? ImageReader::kExifTool
+                                : ImageReader::kAuto;
   settings.last_directory = std::string(TrimBlanks(file.Get("LastDirectory", "")));
   const std::string sort_address = file.Get("SortAddress", "");
   settings.sort_address = sort_address.empty() ? RandomSortAddress() : sort_address;
@@ -226,7 +241,9 @@ std::string SerializeSettings(const StoredSettings& settings, std::string_view e
   // Our keys not in the file go before the first section, so the reader finds them as ours.
   const auto append_missing = [&] {
     for (size_t k = 0; k < ours.size(); ++k) {
-      if (!placed[k] && FitsOnALine(ours[k].second)) AppendSetting(out, ours[k]);
+      if (!placed[k] && FitsOnALine(ours[k].second) && !IsQuietDefault(ours[k])) {
+        AppendSetting(out, ours[k]);
+      }
       placed[k] = true;
     }
   };

@@ -3,7 +3,6 @@
 
 #include "sources/exiftool_pool.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "platform/process.h"
@@ -11,308 +10,29 @@
 namespace kalvento {
 namespace {
 
-using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
-// Requests a process holds in its pipe: enough that it never waits for us between files.
-constexpr size_t kRequestsPerSession = 3;
-constexpr size_t kMostSessions = 4;
-constexpr auto kStopGrace = 200ms;
-// Files in a row that got no complete answer before a process is given up for the run: an
-// ExifTool that hangs or dies on every file would otherwise cost a start and a wait per file.
-constexpr int kMostFailedInARow = 3;
-// A file is asked again once when the process answering it was ended by a signal (from outside,
-// or a crash); one that ExifTool itself quit on, or a second such death, leaves it without answer.
-constexpr int kMostDeaths = 2;
-// How long an ExifTool whose output closed may take to be reaped, for its exit status.
-constexpr auto kReapGrace = 50ms;
-constexpr int kFirstSignalStatus = 128;
-
-// "{ready<N>}" → N; -1 for any other line.
-long ReadyNumber(std::string_view line) {
-  constexpr std::string_view kStart = "{ready";
-  if (!line.starts_with(kStart) || !line.ends_with('}') || line.size() <= kStart.size() + 1) {
-    return -1;
+HelperProtocol ExifToolProtocol(const std::string& executable, const std::string& module_folder) {
+  HelperProtocol protocol;
+  protocol.argv = {executable, "-stay_open", "True", "-@", "-"};
+  protocol.environment = {{std::string(kExifToolOwnerVariable),
+                           platform::ProcessIdentity(platform::CurrentProcessId())}};
+  if (!module_folder.empty()) {
+    const char* more = std::getenv("PERL5LIB");
+    protocol.environment.emplace_back(
+        "PERL5LIB",
+        module_folder + (more != nullptr && *more != '\0' ? ":" + std::string(more) : ""));
   }
-  long number = 0;
-  for (char c : line.substr(kStart.size(), line.size() - kStart.size() - 1)) {
-    if (c < '0' || c > '9' || number > 100000000000L) return -1;
-    number = number * 10 + (c - '0');
-  }
-  return number;
+  protocol.request_lines = [](const std::string& path, long number) {
+    return std::vector<std::string>{
+        "-charset", "filename=utf8", path, "-G0", "-S", "-a", "-execute" + std::to_string(number)};
+  };
+  protocol.stop_lines = {"-stay_open", "False"};
+  return protocol;
 }
 
 }  // namespace
 
-int DefaultExifToolSessions() {
-  return static_cast<int>(std::min<size_t>(platform::ProcessorCount(), kMostSessions));
-}
-
-ExifToolPool::ExifToolPool(std::string executable, std::chrono::milliseconds silence_limit,
-                           std::string module_folder, int sessions)
-    : executable_(std::move(executable)),
-      silence_limit_(silence_limit),
-      module_folder_(std::move(module_folder)),
-      sessions_(static_cast<size_t>(std::max(sessions, 1))) {}
-
-ExifToolPool::~ExifToolPool() { Stop(); }
-
-size_t ExifToolPool::Window() const { return sessions_.size() * (kRequestsPerSession + 1); }
-
-bool ExifToolPool::Start(Session& session) {
-  platform::ProcessOptions options;
-  options.argv = {executable_, "-stay_open", "True", "-@", "-"};
-  options.pipe_input = true;
-  options.pipe_output = true;
-  options.discard_errors = true;  // its messages about unreadable files are not ours to show
-  options.environment = {{std::string(kExifToolOwnerVariable),
-                          platform::ProcessIdentity(platform::CurrentProcessId())}};
-  if (!module_folder_.empty()) {
-    const char* more = std::getenv("PERL5LIB");
-    options.environment.emplace_back(
-        "PERL5LIB",
-        module_folder_ + (more != nullptr && *more != '\0' ? ":" + std::string(more) : ""));
-  }
-  session.process = platform::ChildProcess::Start(options);
-  session.last_output = Clock::now();
-  return session.process != nullptr;
-}
-
-// The session with the fewest requests in its pipe that can take one more; a running one before
-// one that would have to start, so no more processes start than there are files.
-ExifToolPool::Session* ExifToolPool::FreeSession() {
-  Session* best = nullptr;
-  for (Session& session : sessions_) {
-    if (session.failed_in_a_row >= kMostFailedInARow) continue;
-    if (session.in_flight.size() >= kRequestsPerSession) continue;
-    if (best == nullptr || session.in_flight.size() < best->in_flight.size() ||
-        (session.in_flight.size() == best->in_flight.size() && session.process && !best->process)) {
-      best = &session;
-    }
-  }
-  return best;
-}
-
-bool ExifToolPool::AnySessionLeft() const {
-  if (executable_.empty()) return false;
-  return std::any_of(sessions_.begin(), sessions_.end(), [](const Session& session) {
-    return session.failed_in_a_row < kMostFailedInARow;
-  });
-}
-
-// Writes the request into the pipe (it waits there while ExifTool is busy or still starting).
-// False when no process could be started; the file then has no answer.
-bool ExifToolPool::Send(Session& session, Request& request) {
-  // One that ended while it had nothing to answer is replaced before it is given a file.
-  if (session.process && session.in_flight.empty() && !session.process->IsRunning()) {
-    session.process.reset();
-  }
-  if (!session.process && !Start(session)) return false;
-  if (session.in_flight.empty()) session.last_output = Clock::now();
-  const long number = next_number_++;
-  const std::string execute = "-execute" + std::to_string(number);
-  for (std::string_view line :
-       {std::string_view("-charset"), std::string_view("filename=utf8"),
-        std::string_view(request.path), std::string_view("-G0"), std::string_view("-S"),
-        std::string_view("-a"), std::string_view(execute)}) {
-    // A process that has gone is noticed by its closed output, which sends the file again.
-    session.process->QueueLine(line);
-  }
-  session.in_flight.push_back({number, &request});
-  request.state = State::kSent;
-  return true;
-}
-
-void ExifToolPool::Fill() {
-  while (ahead_.size() < Window() && next_expected_ < expected_.size()) {
-    ahead_.push_back({std::move(expected_[next_expected_++]), {}, State::kWaiting, 0});
-  }
-  for (Request& request : ahead_) {
-    if (request.state != State::kWaiting) continue;
-    // A line break would split the path into further arguments for the session.
-    if (request.path.find_first_of("\r\n") != std::string::npos || !AnySessionLeft()) {
-      request.state = State::kAnswered;
-      continue;
-    }
-    Session* session = FreeSession();
-    if (session == nullptr) return;
-    if (!Send(*session, request)) request.state = State::kAnswered;
-  }
-}
-
-void ExifToolPool::Forget(Request& request) {
-  for (Session& session : sessions_) {
-    for (InFlight& sent : session.in_flight) {
-      if (sent.request == &request) sent.request = nullptr;
-    }
-  }
-}
-
-void ExifToolPool::ExpectFiles(std::vector<std::string> paths) {
-  for (Request& request : ahead_) Forget(request);
-  ahead_.clear();
-  expected_ = std::move(paths);
-  next_expected_ = 0;
-  Fill();
-}
-
-void ExifToolPool::TakeLine(Session& session, const std::string& line) {
-  if (session.in_flight.empty()) return;
-  const InFlight& head = session.in_flight.front();
-  // Answers come in the order asked: only the head's own end marker ends it (a look-alike from a
-  // file's contents does not match its number).
-  if (ReadyNumber(line) != head.number) {
-    if (head.request != nullptr) TakeAnswerLine(line, head.request->tags);
-    return;
-  }
-  if (head.request != nullptr) head.request->state = State::kAnswered;
-  session.in_flight.pop_front();
-  session.failed_in_a_row = 0;
-}
-
-// The process died or stayed silent: it is ended, the file it was answering keeps what was read
-// (or, when a signal may have ended the process, is asked once more) and the files behind it go
-// again. A process not yet reaped when its output closed counts as ended by a signal: on a busy
-// machine a killed one can take longer than the grace to be reaped, and its file must not be lost.
-void ExifToolPool::Failed(Session& session, bool silent) {
-  const int status = silent ? 0 : session.process->Wait(kReapGrace);
-  const bool killed = !silent && (status < 0 || status >= kFirstSignalStatus);
-  session.process.reset();
-  if (session.in_flight.empty()) return;  // it had nothing to answer: replaced when needed
-  ++session.failed_in_a_row;
-  const InFlight head = session.in_flight.front();
-  session.in_flight.pop_front();
-  if (Request* request = head.request) {
-    if (killed && ++request->deaths < kMostDeaths) {
-      request->tags.clear();
-      request->state = State::kWaiting;
-    } else {
-      request->state = State::kAnswered;
-    }
-  }
-  for (const InFlight& behind : session.in_flight) {
-    if (behind.request == nullptr) continue;
-    behind.request->tags.clear();
-    behind.request->state = State::kWaiting;
-  }
-  session.in_flight.clear();
-}
-
-void ExifToolPool::Pump(std::chrono::milliseconds timeout) {
-  std::vector<platform::ChildProcess*> running;
-  for (Session& session : sessions_) {
-    if (session.process) running.push_back(session.process.get());
-  }
-  if (running.empty()) return;
-  platform::ChildProcess::PollChildren(running, timeout);
-  std::string line;
-  for (Session& session : sessions_) {
-    while (session.process) {
-      const platform::ReadResult result = session.process->ReadLine(line, 0ms);
-      if (result == platform::ReadResult::kTimeout) break;
-      session.last_output = Clock::now();
-      if (result == platform::ReadResult::kEnd) {
-        Failed(session, /*silent=*/false);
-        break;
-      }
-      TakeLine(session, line);
-    }
-  }
-}
-
-TagCache ExifToolPool::TakeAnswer(const std::string& path) {
-  const auto found = std::find_if(ahead_.begin(), ahead_.end(),
-                                  [&](const Request& request) { return request.path == path; });
-  if (found == ahead_.end()) {
-    // Not announced: asked now, before the files ahead.
-    ahead_.push_front({path, {}, State::kWaiting, 0});
-  } else {
-    const size_t passed_over = static_cast<size_t>(found - ahead_.begin());
-    for (size_t i = 0; i < passed_over; ++i) {
-      Forget(ahead_.front());
-      ahead_.pop_front();
-    }
-  }
-  Request& wanted = ahead_.front();
-  const Clock::time_point wait_start = Clock::now();
-  while (true) {
-    Fill();
-    if (wanted.state == State::kAnswered) break;
-    // The next silence deadline of a process that owes an answer.
-    Clock::time_point deadline = Clock::time_point::max();
-    for (const Session& session : sessions_) {
-      if (session.process && !session.in_flight.empty()) {
-        deadline = std::min(deadline, std::max(session.last_output, wait_start) + silence_limit_);
-      }
-    }
-    if (deadline == Clock::time_point::max()) {
-      // Nothing is owed and the file could not be sent: there is no ExifTool to ask.
-      if (wanted.state == State::kWaiting && FreeSession() == nullptr)
-        wanted.state = State::kAnswered;
-      continue;
-    }
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    Pump(std::max(left, 0ms) + 1ms);
-    const Clock::time_point now = Clock::now();
-    for (Session& session : sessions_) {
-      if (session.process && !session.in_flight.empty() &&
-          now >= std::max(session.last_output, wait_start) + silence_limit_) {
-        Failed(session, /*silent=*/true);
-      }
-    }
-  }
-  TagCache tags = std::move(wanted.tags);
-  ahead_.pop_front();
-  Fill();
-  return tags;
-}
-
-void ExifToolPool::Stop() {
-  for (Request& request : ahead_) Forget(request);
-  ahead_.clear();
-  expected_.clear();
-  next_expected_ = 0;
-  std::vector<platform::ChildProcess*> stopping;
-  for (Session& session : sessions_) {
-    if (!session.process) continue;
-    if (!session.in_flight.empty()) {
-      session.process.reset();  // it would first answer what it holds: ended at once
-    } else if (session.process->QueueLine("-stay_open") && session.process->QueueLine("False")) {
-      stopping.push_back(session.process.get());
-    }
-  }
-  // ExifTool closes its output when it ends; wait for that, not for a fixed time.
-  const Clock::time_point deadline = Clock::now() + kStopGrace;
-  std::string line;
-  while (!stopping.empty()) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left <= 0ms) break;
-    platform::ChildProcess::PollChildren(stopping, left);
-    std::erase_if(stopping, [&](platform::ChildProcess* process) {
-      platform::ReadResult result;
-      while ((result = process->ReadLine(line, 0ms)) == platform::ReadResult::kLine) {
-      }
-      return result == platform::ReadResult::kEnd &&
-             process->Wait(std::max(
-                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
-                 0ms)) >= 0;
-    });
-  }
-  for (Session& session : sessions_) {
-    session.process.reset();  // ends it forcibly when it has not gone by itself
-    session.in_flight.clear();
-    session.failed_in_a_row = 0;
-  }
-}
-
-std::vector<int> ExifToolPool::ProcessIds() const {
-  std::vector<int> ids;
-  for (const Session& session : sessions_) {
-    if (session.process) ids.push_back(session.process->pid());
-  }
-  return ids;
-}
+ExifToolPool::ExifToolPool(const std::string& executable, std::chrono::milliseconds silence_limit,
+                           const std::string& module_folder, int sessions)
+    : HelperPool(ExifToolProtocol(executable, module_folder), silence_limit, sessions) {}
 
 }  // namespace kalvento

@@ -4,25 +4,12 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
+
+#include "sources/helper_pool.h"
 
 namespace kalvento {
-
-namespace platform {
-class ChildProcess;
-}
-
-// Tag label ("[EXIF] DateTimeOriginal") → value text of one file.
-using TagCache = std::unordered_map<std::string, std::string>;
-
-// Takes one line of an ExifTool answer into the cache: "label: value", the first value of a
-// label winning. True when the line is the end marker "{ready}".
-bool TakeAnswerLine(std::string_view line, TagCache& cache);
 
 // How long a query waits for ExifTool to print a line before it gives up on it.
 inline constexpr std::chrono::milliseconds kExifToolSilenceLimit = std::chrono::seconds(30);
@@ -31,77 +18,15 @@ inline constexpr std::chrono::milliseconds kExifToolSilenceLimit = std::chrono::
 // leftovers whose program is gone and never the ExifTool of another run still going.
 inline constexpr std::string_view kExifToolOwnerVariable = "KALVENTO_SESSION_OWNER";
 
-// The sessions a run uses when every core may read: one per core, at most four.
-int DefaultExifToolSessions();
+inline int DefaultExifToolSessions() { return DefaultHelperSessions(); }
 
-// Up to `sessions` ExifTool processes in stay-open mode that read files ahead of the one asked
-// for. The files a folder will send are announced with ExpectFiles; they are queued to the
-// processes (a few requests each, in a window of files ahead) and their answers are taken in
-// order with TakeAnswer. A file that was not announced is asked when it is taken. No threads:
-// the processes work on their own and are polled while an answer is awaited.
-//
-// Per process: one that prints nothing for `silence_limit` while it owes an answer is ended and
-// its file gets what was read; one that dies is replaced when there is work and the files behind
-// the one it was answering go again (that one too when a signal ended the process); after three
-// files in a row without an answer that process is not started again until Stop.
-class ExifToolPool {
+// ExifTool processes in stay-open mode, asked once per file for all its tags ("-G0 -S -a"),
+// in a helper pool.
+class ExifToolPool : public HelperPool {
  public:
-  ExifToolPool(std::string executable, std::chrono::milliseconds silence_limit,
-               std::string module_folder, int sessions);
-  ~ExifToolPool();
-  ExifToolPool(const ExifToolPool&) = delete;
-  ExifToolPool& operator=(const ExifToolPool&) = delete;
-
-  // The files whose answers will be taken next, in that order. Answers of an earlier list not
-  // taken yet are dropped.
-  void ExpectFiles(std::vector<std::string> paths);
-  // The tags of `path`; empty when ExifTool gave none. Expected files before it are passed over.
-  TagCache TakeAnswer(const std::string& path);
-  // Ends every process: one with nothing left to answer is asked to stop and given up to 200 ms,
-  // the others are ended at once. The next answer starts afresh.
-  void Stop();
-
-  // The processes running now (for tests).
-  std::vector<int> ProcessIds() const;
-
- private:
-  enum class State { kWaiting, kSent, kAnswered };
-  struct Request {
-    std::string path;
-    TagCache tags;
-    State state = State::kWaiting;
-    int deaths = 0;  // processes that died while answering it
-  };
-  struct InFlight {
-    long number = 0;             // of its "-execute<N>"
-    Request* request = nullptr;  // null: the answer is read and dropped
-  };
-  struct Session {
-    std::unique_ptr<platform::ChildProcess> process;
-    std::deque<InFlight> in_flight;  // in the order written, so in the order answered
-    std::chrono::steady_clock::time_point last_output;
-    int failed_in_a_row = 0;
-  };
-
-  size_t Window() const;
-  void Fill();
-  Session* FreeSession();
-  bool Send(Session& session, Request& request);
-  bool Start(Session& session);
-  void Pump(std::chrono::milliseconds timeout);
-  void TakeLine(Session& session, const std::string& line);
-  void Failed(Session& session, bool silent);
-  void Forget(Request& request);
-  bool AnySessionLeft() const;
-
-  std::string executable_;
-  std::chrono::milliseconds silence_limit_;
-  std::string module_folder_;
-  std::vector<Session> sessions_;
-  std::vector<std::string> expected_;
-  size_t next_expected_ = 0;
-  std::deque<Request> ahead_;  // front: the next answer to be taken
-  long next_number_ = 1;
+  // `module_folder`, when set, is where its Perl modules are.
+  ExifToolPool(const std::string& executable, std::chrono::milliseconds silence_limit,
+               const std::string& module_folder, int sessions);
 };
 
 }  // namespace kalvento

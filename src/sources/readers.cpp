@@ -10,6 +10,8 @@
 #include "sources/document_dates.h"
 #include "sources/email_dates.h"
 #include "sources/exiftool_session.h"
+#include "sources/exiv2_dates.h"
+#include "sources/helper_pool.h"
 #include "sources/image_dates.h"
 #include "util/strings.h"
 
@@ -30,6 +32,16 @@ constexpr auto kImageExtensions = [] {
        "k25",  "kdc", "mef",  "mie",  "miff", "mif",  "mos", "mpo",  "mrw",  "nef",  "nrw", "orf",
        "ori",  "pef", "pict", "pct",  "png",  "psd",  "raf", "raw",  "rw2",  "rwl",  "sr2", "srf",
        "srw",  "thm", "tiff", "tif",  "webp", "x3f",  "xcf", "xmp"});
+  std::sort(list.begin(), list.end());
+  return list;
+}();
+
+// Formats exiv2 reads with all their Exif, IPTC and XMP; HEIC/HEIF and PNG have readers of their
+// own. GIF, BMP and EPS stay with ExifTool: exiv2 reads no dates from them.
+constexpr auto kExiv2Extensions = [] {
+  auto list = std::to_array<std::string_view>(
+      {"arw", "avif", "cr2", "cr3", "crw", "dng", "exv", "hif", "jp2", "jpe", "jpeg", "jpg",
+       "mrw", "nef",  "orf", "pef", "psd", "raf", "rw2", "sr2", "srw", "tif", "tiff", "webp"});
   std::sort(list.begin(), list.end());
   return list;
 }();
@@ -70,8 +82,13 @@ void ExpectExifToolFiles(std::vector<std::string> paths, ReaderContext& context)
   if (context.exiftool != nullptr) context.exiftool->ExpectFiles(std::move(paths));
 }
 
+void ExpectHelperFiles(std::vector<std::string> paths, ReaderContext& context) {
+  if (context.image_helper != nullptr) context.image_helper->ExpectFiles(std::move(paths));
+}
+
 void EndOfRun(ReaderContext& context) {
   if (context.exiftool != nullptr) context.exiftool->StopExifTool();
+  if (context.image_helper != nullptr) context.image_helper->Stop();
 }
 
 }  // namespace
@@ -97,6 +114,7 @@ ReaderChoice ChooseReader(std::string_view token, const SourceFamilies& on) {
     for (const auto& [own, kind] : kOwnImageReaders) {
       if (token == own) return {kind};
     }
+    if (on.exiv2_images && IsExiv2Extension(token)) return {ReaderKind::kExiv2Image};
     if (IsImageExtension(token)) {
       return {ReaderKind::kExifImage, on.audio_video && IsPhoneVideoExtension(token)};
     }
@@ -112,9 +130,11 @@ FileReaders InstalledReaders() {
   readers.xmp_sidecar = ReadXmpSidecar;
   readers.heic = ReadHeicDate;
   readers.exif_image = ReadExifImageDates;
+  readers.exiv2_image = ReadExiv2ImageDates;
   readers.audio_video = ReadAudioVideoDate;
   readers.end_of_run = EndOfRun;
   readers.exif_files_ahead = ExpectExifToolFiles;
+  readers.exiv2_files_ahead = ExpectHelperFiles;
   return readers;
 }
 
@@ -123,6 +143,8 @@ bool IsDocumentExtension(std::string_view token) {
 }
 
 bool IsImageExtension(std::string_view token) { return Contains(kImageExtensions, token); }
+
+bool IsExiv2Extension(std::string_view token) { return Contains(kExiv2Extensions, token); }
 
 bool IsAudioVideoExtension(std::string_view token) {
   return Contains(kAudioVideoExtensions, token);

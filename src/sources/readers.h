@@ -12,6 +12,7 @@
 namespace kalvento {
 
 class ExifToolSession;
+class HelperPool;
 struct MediaInfoLibrary;
 
 // What every reader may use besides the path; built once per run. A reader keeps no state of its
@@ -20,6 +21,7 @@ struct ReaderContext {
   std::string temp_folder;              // ends with "/"
   bool media_info_loaded = false;       // the audio/video reader runs only with the media library
   ExifToolSession* exiftool = nullptr;  // null: no ExifTool dates
+  HelperPool* image_helper = nullptr;   // our exiv2 helper; null: images go to ExifTool
   const MediaInfoLibrary* media_info = nullptr;  // set with media_info_loaded
   std::string pdfinfo;                           // the tools' paths; empty when missing
   std::string msgtext;
@@ -59,6 +61,10 @@ struct FileReaders {
   // Told, before a folder's files are read, which of them will go to exif_image, in that order
   // (lets ExifTool read them ahead).
   void (*exif_files_ahead)(std::vector<std::string> paths, ReaderContext& context) = nullptr;
+  // The same four dates as exif_image through exiv2 (ExifTool for what exiv2 refuses).
+  ImageDates (*exiv2_image)(const std::string& path, ReaderContext& context) = nullptr;
+  // The files for exiv2_image (lets the helpers read them ahead).
+  void (*exiv2_files_ahead)(std::vector<std::string> paths, ReaderContext& context) = nullptr;
 };
 
 // The readers of this build.
@@ -66,12 +72,24 @@ FileReaders InstalledReaders();
 
 // Which reader a file goes to: the one table from extension to reader that the analysis, its
 // read-ahead and the tests all ask.
-enum class ReaderKind { kNone, kDocument, kPng, kXmpSidecar, kHeic, kExifImage, kAudioVideo };
+enum class ReaderKind {
+  kNone,
+  kDocument,
+  kPng,
+  kXmpSidecar,
+  kHeic,
+  kExifImage,
+  kExiv2Image,
+  kAudioVideo
+};
 // The families of sources a run asks for; audio/video only where the media library is loaded.
 struct SourceFamilies {
   bool documents = false;
   bool images = false;
   bool audio_video = false;
+  // Images that exiv2 reads go to it rather than to ExifTool (the ImageReader setting, and the
+  // helper is there).
+  bool exiv2_images = false;
 };
 struct ReaderChoice {
   ReaderKind kind = ReaderKind::kNone;
@@ -86,6 +104,8 @@ ReaderChoice ChooseReader(std::string_view extension_token, const SourceFamilies
 std::string LowerExtensionToken(std::string_view name);
 bool IsDocumentExtension(std::string_view token);
 bool IsImageExtension(std::string_view token);
+// The image extensions whose formats exiv2 reads (a subset of the image list).
+bool IsExiv2Extension(std::string_view token);
 bool IsAudioVideoExtension(std::string_view token);
 // The 3GPP phone videos in the image list (3gp, 3gpp, 3g2, 3g2p): the audio/video reader's when
 // the image reader finds no date in them.

@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "sources/email_dates.h"
 #include "sources/exiftool_session.h"
+#include "sources/exiv2_dates.h"
 #include "texts/program_config.h"
 #include "util/strings.h"
 
@@ -63,6 +64,7 @@ ToolLocations ConfiguredToolLocations(const std::string& program_folder) {
   locations.exiftool = FindProgram(config::ExifToolLocation(), program_folder);
   locations.pdfinfo = FindProgram(config::PdfInfoLocation(), program_folder);
   locations.msgtext = FindProgram(config::MsgTextLocation(), program_folder);
+  locations.helper = FindProgram(config::HelperLocation(), program_folder);
   locations.media_info_library = config::MediaInfoLibrary();
   return locations;
 }
@@ -85,6 +87,13 @@ void DeployTools(const ToolLocations& locations, const std::string& temp_folder,
   tools.exiftool_session = std::make_unique<ExifToolSession>(
       tools.exiftool, kExifToolSilenceLimit, ExifToolModuleFolder(locations.exiftool),
       DefaultExifToolSessions());
+  // Started by the first photo it is asked about, like ExifTool.
+  tools.image_helper.reset();
+  if (platform::IsExecutableFile(locations.helper)) {
+    tools.image_helper =
+        std::make_unique<HelperPool>(MetadataHelperProtocol(locations.helper, "image"),
+                                     kHelperSilenceLimit, DefaultHelperSessions());
+  }
 }
 
 ReaderContext ReaderContextFor(DeployedTools& tools, const std::string& temp_folder) {
@@ -93,6 +102,7 @@ ReaderContext ReaderContextFor(DeployedTools& tools, const std::string& temp_fol
   context.media_info_loaded = tools.media_info_loaded;
   context.media_info = tools.media_info_loaded ? &tools.media_info : nullptr;
   context.exiftool = tools.exiftool_session.get();
+  context.image_helper = tools.image_helper.get();
   context.pdfinfo = tools.pdfinfo;
   context.msgtext = tools.msgtext;
   return context;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sources/exiftool_session.h"
+#include "sources/helper_pool.h"
 #include "sources/media_info.h"
 #include "sources/readers.h"
 
@@ -17,6 +18,7 @@ struct ToolLocations {
   std::string exiftool;            // the exiftool program that is copied into the temp folder
   std::string pdfinfo;             // run in place
   std::string msgtext;             // our .msg converter, run in place
+  std::string helper;              // our metadata helper (exiv2), run in place
   std::string media_info_library;  // a name the loader searches, or a path
 };
 
@@ -33,6 +35,8 @@ struct DeployedTools {
   bool media_info_loaded = false;
   // The one ExifTool session of the program; each run ends its process when it finishes.
   std::unique_ptr<ExifToolSession> exiftool_session;
+  // The image helpers (exiv2); null when the helper program is missing.
+  std::unique_ptr<HelperPool> image_helper;
 };
 
 // Start-up: loads MediaInfo, ends leftover ExifTool processes and copies ExifTool into the temp

@@ -25,6 +25,7 @@ const std::string& MoreToolsAddress() { return Text("Online_MoreTools"); }
 const std::string& ExifToolLocation() { return Text("Tool_ExifTool"); }
 const std::string& PdfInfoLocation() { return Text("Tool_PdfInfo"); }
 const std::string& MsgTextLocation() { return Text("Tool_MsgText"); }
+const std::string& HelperLocation() { return Text("Tool_Helper"); }
 const std::string& MediaInfoLibrary() { return Text("Tool_MediaInfo"); }
 
 }  // namespace kalvento::config

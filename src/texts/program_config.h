@@ -31,6 +31,7 @@ const std::string& MoreToolsAddress();
 const std::string& ExifToolLocation();
 const std::string& PdfInfoLocation();
 const std::string& MsgTextLocation();
+const std::string& HelperLocation();    // our metadata helper (exiv2)
 const std::string& MediaInfoLibrary();  // a name the loader searches, or a path
 
 }  // namespace kalvento::config

@@ -64,6 +64,7 @@ constexpr Entry kConfigValues[] = {
     {"Tool_ExifTool", "/usr/bin/exiftool"},
     {"Tool_PdfInfo", "/usr/bin/pdfinfo"},
     {"Tool_MsgText", "kalvento-msgtext"},
+    {"Tool_Helper", "kalvento-helper"},
     {"Tool_MediaInfo", "libmediainfo.so.0"},
     // Help file, relative to the program folder.
     {"Offline_Hilfe", "docs/Kalvento-Hilfe.html"},

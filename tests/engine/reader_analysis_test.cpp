@@ -3,6 +3,7 @@
 
 // The analysis run with the installed readers and the real outside tools.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "recording_view.h"
 #include "sources/exif_fixtures.h"
 #include "sources/exiftool_session.h"
+#include "sources/exiv2_dates.h"
 #include "test_support.h"
 #include "texts/text_table.h"
 
@@ -81,10 +83,15 @@ TEST_F(ReaderAnalysisTest, AnAllZeroTakenDateStopsTheChainEvenWithAValidCreateDa
 }
 
 // Every line of an analysis with the default sources (all four image codes enabled).
-std::vector<std::string> AnalysisLines(const std::string& folder, ExifToolSession& session) {
+// With `helper`, the photos exiv2 reads go to it unless `reader` says ExifTool.
+std::vector<std::string> AnalysisLines(const std::string& folder, ExifToolSession& session,
+                                       HelperPool* helper = nullptr,
+                                       ImageReader reader = ImageReader::kAuto) {
   AnalysisRequest request;
   request.folder = folder;
+  request.settings.image_reader = reader;
   request.context.exiftool = &session;
+  request.context.image_helper = helper;
   ResultList list;
   test::RecordingView view;
   EXPECT_EQ(RunAnalysis(request, list, view), AnalysisOutcome::kCompleted);
@@ -93,10 +100,10 @@ std::vector<std::string> AnalysisLines(const std::string& folder, ExifToolSessio
   return lines;
 }
 
-// HEIC is left out of the ExifTool part: exiftool cannot make one from nothing, and such files
-// go to the byte scanner anyway.
-TEST_F(ReaderAnalysisTest, SeveralExifToolSessionsGiveTheSameResultsAsOne) {
-  const std::string& top = folder_.path();
+// Photos of every kind the image readers take, good and broken, in a folder tree. HEIC is left
+// out: exiftool cannot make one from nothing, and such files go to the byte scanner anyway.
+void MakePhotoTree(const test::TempFolder& folder) {
+  const std::string& top = folder.path();
   ASSERT_TRUE(test::MakeJpegWithTags(top + "photo.jpg", {"-DateTimeOriginal=2019:07:14 10:12:33",
                                                          "-ModifyDate=2019:07:15 08:00:00"}));
   ASSERT_TRUE(test::MakeJpegWithTags(
@@ -115,20 +122,24 @@ TEST_F(ReaderAnalysisTest, SeveralExifToolSessionsGiveTheSameResultsAsOne) {
   const std::string tiff_bytes = test::ReadFileBytes(tiff);
   const std::string jpeg_bytes = test::ReadFileBytes(top + "photo.jpg");
   // Raw-like files (TIFF inside), files ExifTool cannot read, and the readers beside it.
-  folder_.WriteFile("raw.nef", tiff_bytes);
-  folder_.WriteFile("raw.DNG", tiff_bytes);
-  folder_.WriteFile("broken.jpg", "not a photo at all");
-  folder_.WriteFile("empty.cr2", "");
-  folder_.WriteFile("text.tiff", "II*\0 but nothing after it");
-  folder_.WriteFile("picture.png", "\x89PNG\r\n\x1a\n tIME nothing readable");
-  folder_.WriteFile("notes.txt", "no dates");
-  folder_.WriteFile("sidecar.xmp", "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>");
-  for (int i = 0; i < 14; ++i) folder_.WriteFile("burst " + std::to_string(i) + ".jpg", jpeg_bytes);
-  folder_.WriteFile("more/inner.tif", tiff_bytes);
-  folder_.WriteFile("more/inner broken.jpg", "");
-  folder_.WriteFile("more/Überblick.jpg", jpeg_bytes);
-  folder_.WriteFile("more/deeper/last.jpg", jpeg_bytes);
+  folder.WriteFile("raw.nef", tiff_bytes);
+  folder.WriteFile("raw.DNG", tiff_bytes);
+  folder.WriteFile("broken.jpg", "not a photo at all");
+  folder.WriteFile("empty.cr2", "");
+  folder.WriteFile("text.tiff", "II*\0 but nothing after it");
+  folder.WriteFile("picture.png", "\x89PNG\r\n\x1a\n tIME nothing readable");
+  folder.WriteFile("notes.txt", "no dates");
+  folder.WriteFile("sidecar.xmp", "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>");
+  for (int i = 0; i < 14; ++i) folder.WriteFile("burst " + std::to_string(i) + ".jpg", jpeg_bytes);
+  folder.WriteFile("more/inner.tif", tiff_bytes);
+  folder.WriteFile("more/inner broken.jpg", "");
+  folder.WriteFile("more/Überblick.jpg", jpeg_bytes);
+  folder.WriteFile("more/deeper/last.jpg", jpeg_bytes);
+}
 
+TEST_F(ReaderAnalysisTest, SeveralExifToolSessionsGiveTheSameResultsAsOne) {
+  const std::string& top = folder_.path();
+  MakePhotoTree(folder_);
   const std::vector<std::string> one = AnalysisLines(top, session_);
   ExifToolSession several("/usr/bin/exiftool", kExifToolSilenceLimit, "", 4);
   const std::vector<std::string> pooled = AnalysisLines(top, several);
@@ -158,6 +169,41 @@ TEST_F(ReaderAnalysisTest, SeveralExifToolSessionsGiveTheSameResultsAsOne) {
   EXPECT_EQ(row_of("last.jpg")[2], "2019.07.14 10:12:33");
   EXPECT_EQ(row_of("broken.jpg")[2], Text("GAD00321"));
   EXPECT_EQ(row_of("empty.cr2")[2], Text("GAD00321"));
+}
+
+TEST_F(ReaderAnalysisTest, Exiv2GivesTheRowsExifToolGives) {
+  MakePhotoTree(folder_);
+  HelperPool helper(MetadataHelperProtocol(KALVENTO_HELPER, "image"), kHelperSilenceLimit, 2);
+  const std::vector<std::string> through_exiftool =
+      AnalysisLines(folder_.path(), session_, &helper, ImageReader::kExifTool);
+  const std::vector<std::string> through_exiv2 = AnalysisLines(folder_.path(), session_, &helper);
+  EXPECT_EQ(through_exiv2, through_exiftool);
+  EXPECT_TRUE(helper.ProcessIds().empty());  // the run ended them
+}
+
+TEST_F(ReaderAnalysisTest, AFolderOfPhotosExiv2ReadsStartsNoExifTool) {
+  // An ExifTool that leaves a mark when it is started.
+  test::TempFolder tools;
+  const std::string mark = tools.path() + "started";
+  const std::string exiftool = tools.WriteFile(
+      "exiftool", "#!/bin/sh\ntouch '" + mark + "'\nexec /usr/bin/exiftool \"$@\"\n");
+  ASSERT_EQ(chmod(exiftool.c_str(), 0755), 0);
+  ExifToolSession marked(exiftool);
+  for (const char* name : {"a.jpg", "b.JPG", "c.jpeg"}) {
+    ASSERT_TRUE(
+        test::MakeJpegWithTags(folder_.path() + name, {"-DateTimeOriginal=2019:07:14 10:12:33"}));
+  }
+  HelperPool helper(MetadataHelperProtocol(KALVENTO_HELPER, "image"), kHelperSilenceLimit, 2);
+  const std::vector<std::string> lines = AnalysisLines(folder_.path(), marked, &helper);
+  int dated = 0;
+  for (const std::string& line : lines) {
+    if (line.find("2019.07.14 10:12:33") != std::string::npos) ++dated;
+  }
+  EXPECT_EQ(dated, 3);
+  EXPECT_FALSE(test::PathExistsForTest(mark));
+  // Asked for ExifTool's reading, the same run starts it.
+  AnalysisLines(folder_.path(), marked, &helper, ImageReader::kExifTool);
+  EXPECT_TRUE(test::PathExistsForTest(mark));
 }
 
 }  // namespace

@@ -376,3 +376,42 @@ TEST(SettingsFile, UnwritableFileIsReportedAndNothingIsLeft) {
 
 }  // namespace
 }  // namespace kalvento
+
+namespace kalvento {
+namespace {
+
+// The image reader is written only where the file has it or it is not the default, so a file
+// of an earlier version comes back byte for byte.
+TEST(SettingsFile, ImageReaderRoundTripsWhetherTheFileHasItOrNot) {
+  const std::string without = SerializeSettings(Edited());
+  EXPECT_EQ(without.find("ImageReader"), std::string::npos);
+  struct Case {
+    std::string file;
+    ImageReader expected;
+  };
+  const Case cases[] = {
+      {without, ImageReader::kAuto},
+      {without + "ImageReader = exiftool\r\n", ImageReader::kExifTool},
+      {without + "ImageReader = auto\r\n", ImageReader::kAuto},
+      {without + "ImageReader = exiftool\r\n[Other]\r\nKey = 1\r\n", ImageReader::kExifTool},
+  };
+  for (const Case& c : cases) {
+    const StoredSettings loaded = ParseSettings(c.file, "/elsewhere/");
+    EXPECT_EQ(loaded.correction.image_reader, c.expected) << c.file;
+    EXPECT_EQ(SerializeSettings(loaded, c.file), c.file);
+  }
+  // Chosen in a file without the key, it is added; back to the default, the line stays.
+  StoredSettings chosen = ParseSettings(without, "/elsewhere/");
+  chosen.correction.image_reader = ImageReader::kExifTool;
+  const std::string with = SerializeSettings(chosen, without);
+  EXPECT_NE(with.find("\r\nImageReader = exiftool\r\n"), std::string::npos);
+  chosen.correction.image_reader = ImageReader::kAuto;
+  EXPECT_NE(SerializeSettings(chosen, with).find("\r\nImageReader = auto\r\n"), std::string::npos);
+  EXPECT_EQ(ParseSettings("ImageReader = ExifTool\r\n", "/").correction.image_reader,
+            ImageReader::kExifTool);
+  EXPECT_EQ(ParseSettings("ImageReader = fast\r\n", "/").correction.image_reader,
+            ImageReader::kAuto);
+}
+
+}  // namespace
+}  // namespace kalvento

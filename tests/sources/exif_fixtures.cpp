@@ -4,6 +4,7 @@
 #include "sources/exif_fixtures.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include "platform/files.h"
 #include "platform/process.h"
@@ -48,6 +49,26 @@ bool WriteTagsWithExifTool(const std::string& path, const std::vector<std::strin
   options.argv.push_back(path);
   auto child = platform::ChildProcess::Start(options);
   return child && child->Wait(std::chrono::seconds(60)) == 0;
+}
+
+bool WriteTagsWithExifTool(
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& files_and_tags) {
+  if (files_and_tags.empty()) return true;
+  std::string arguments;
+  for (const auto& [path, tags] : files_and_tags) {
+    arguments += "-q\n-q\n-overwrite_original\n-charset\nfilename=utf8\n";
+    for (const std::string& tag : tags) arguments += tag + "\n";
+    arguments += path + "\n-execute\n";
+  }
+  const std::string argument_file = files_and_tags.front().first + ".args";
+  if (!platform::WriteWholeFile(argument_file, arguments, 0644)) return false;
+  platform::ProcessOptions options;
+  options.argv = {"exiftool", "-@", argument_file};
+  auto child = platform::ChildProcess::Start(options);
+  // A file that could not be written makes the exit status non-zero.
+  const bool written = child && child->Wait(std::chrono::seconds(120)) == 0;
+  std::remove(argument_file.c_str());
+  return written;
 }
 
 bool MakeJpegWithTags(const std::string& path, const std::vector<std::string>& tag_arguments) {

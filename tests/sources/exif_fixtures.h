@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kalvento::test {
@@ -16,6 +17,11 @@ std::string TinyTiffBytes();
 
 // Lets the installed exiftool set tags (as "-Tag=value" arguments) on the file at `path`.
 bool WriteTagsWithExifTool(const std::string& path, const std::vector<std::string>& tag_arguments);
+
+// The same for many files in one exiftool run (one argument file, "-execute" between files);
+// false when any of them failed.
+bool WriteTagsWithExifTool(
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& files_and_tags);
 
 // Writes the tiny JPEG to `path` and lets the installed exiftool set tags on it, given as
 // "-Tag=value" arguments. False when exiftool failed.

@@ -42,6 +42,15 @@ TEST(ReaderExtensionsTest, TokensAndTheFamiliesTheyBelongTo) {
   for (const char* token : {"/mp4/", "/3gp", "3gp", "/3GP/", "/mov/"}) {
     EXPECT_FALSE(IsPhoneVideoExtension(token)) << token;
   }
+  // exiv2 takes part of the image list; never the formats it reads no dates from.
+  for (const char* token : {"/jpg/", "/jpeg/", "/jpe/", "/tif/", "/dng/", "/cr2/", "/cr3/", "/nef/",
+                            "/arw/", "/webp/", "/avif/", "/psd/", "/jp2/"}) {
+    EXPECT_TRUE(IsExiv2Extension(token)) << token;
+    EXPECT_TRUE(IsImageExtension(token)) << token;
+  }
+  for (const char* token : {"/gif/", "/bmp/", "/eps/", "/png/", "/heic/", "/3gp/", "/mp4/", "//"}) {
+    EXPECT_FALSE(IsExiv2Extension(token)) << token;
+  }
 }
 
 }  // namespace
@@ -60,6 +69,7 @@ TEST(ChooseReader, OneTableFromExtensionAndFamiliesToReader) {
   const SourceFamilies all{true, true, true};
   const SourceFamilies images_only{false, true, false};
   const SourceFamilies no_images{true, false, true};
+  const SourceFamilies exiv2{true, true, true, true};
   const std::vector<Case> cases = {
       {"/pdf/", all, ReaderKind::kDocument, false},
       {"/msg/", all, ReaderKind::kDocument, false},
@@ -75,6 +85,15 @@ TEST(ChooseReader, OneTableFromExtensionAndFamiliesToReader) {
       {"/mp4/", all, ReaderKind::kAudioVideo, false},
       {"/mp4/", images_only, ReaderKind::kNone, false},
       {"/txt/", all, ReaderKind::kNone, false},
+      {"/jpg/", exiv2, ReaderKind::kExiv2Image, false},
+      {"/nef/", exiv2, ReaderKind::kExiv2Image, false},
+      {"/webp/", exiv2, ReaderKind::kExiv2Image, false},
+      {"/png/", exiv2, ReaderKind::kPng, false},
+      {"/heic/", exiv2, ReaderKind::kHeic, false},
+      {"/xmp/", exiv2, ReaderKind::kXmpSidecar, false},
+      {"/gif/", exiv2, ReaderKind::kExifImage, false},
+      {"/3gp/", exiv2, ReaderKind::kExifImage, true},
+      {"/pdf/", exiv2, ReaderKind::kDocument, false},
       {"//", all, ReaderKind::kNone, false},
   };
   for (const Case& c : cases) {

@@ -56,8 +56,8 @@ constexpr std::string_view kUsedKeys[] = {
     "TXT00174",       "TXT00175",        "TXT00176",         "TXT00320",          "TXT00321",
     "TXT00322",       "TXT00323",        "TXT00324",         "TXT00325",          "TXT00400",
     "TXT00401",       "TXT00402",        "TXT00403",         "TXT00404",          "TXT00405",
-    "Temp_Subdir",    "Tool_ExifTool",   "Tool_MediaInfo",   "Tool_MsgText",      "Tool_PdfInfo",
-    "Update_Edition", "Updater_File",    "Version_Check",    "Version_Name",
+    "Temp_Subdir",    "Tool_ExifTool",   "Tool_Helper",      "Tool_MediaInfo",    "Tool_MsgText",
+    "Tool_PdfInfo",   "Update_Edition",  "Updater_File",     "Version_Check",     "Version_Name",
 };
 
 constexpr std::string_view kPrefixes[] = {"GAD", "MEN", "TXT"};
