@@ -2,7 +2,10 @@
 # SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Analysis speed: kalvento-cli analyse (only the current dates as sources) over 100,000 empty
-# files in 1,000 folders, against `find -printf | sort` over the same tree, both on a warm cache.
+# files in 1,000 folders, against `find -printf | sort` over the same tree, both on a warm cache;
+# and the memory per file: the peak above that of an analysis of an empty folder.
+#
+#   BENCH_FOLDERS=10000 bash bench/analysis.sh     (1,000,000 files)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cli="${KALVENTO_CLI:-$root/build/release/bin/kalvento-cli}"
@@ -42,10 +45,15 @@ ours=$(best run_ours)
 baseline=$(best run_baseline)
 peak_kib=$(/usr/bin/time -f '%M' "$cli" analyse --settings "$settings" --created SAMEDATE \
   --modified SAMEDATE "$tree/" 2>&1 >/dev/null | tail -1)
+mkdir -p "$work/empty"
+empty_kib=$(/usr/bin/time -f '%M' "$cli" analyse --settings "$settings" --created SAMEDATE \
+  --modified SAMEDATE "$work/empty/" 2>&1 >/dev/null | tail -1)
 rows=$(grep -c $'\t' "$work/ours.txt")
+files=$((folders * per_folder))
 
 printf 'rows listed:        %d\n' "$rows"
 printf 'kalvento-cli:       %.3f s\n' "$ours"
 printf 'find | sort:        %.3f s\n' "$baseline"
-printf 'ratio ours/baseline: %.2f (goal <= 1.5)\n' "$(echo "$ours / $baseline" | bc -l)"
-printf 'peak memory (ours): %d KiB\n' "$peak_kib"
+printf 'ratio ours/baseline: %.2f (goal <= 1.1)\n' "$(echo "$ours / $baseline" | bc -l)"
+printf 'peak memory (ours): %d KiB (an empty folder: %d KiB)\n' "$peak_kib" "$empty_kib"
+printf 'memory per file:    %.0f B (goal <= 250)\n' "$(echo "($peak_kib - $empty_kib) * 1024 / $files" | bc -l)"

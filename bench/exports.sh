@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The three exports of a result list of 1,000,000 file rows: time and peak memory of each type;
+# The three exports of a result list of 1,000,000 file rows: time and peak memory of each type
+# (the PDF report's on a line of its own, with its goal);
 # the text export against writing the same bytes with `cat` from a file (both into the page
 # cache of the same folder, best of three). Prints the figures and the ratio.
 #
@@ -40,6 +41,7 @@ run_export() {  # type output ; prints "seconds before_kib peak_kib lines"
 echo "result list: $rows file rows"
 printf '%-14s %10s %12s %14s %14s\n' export seconds "file MiB" "list KiB" "peak KiB"
 text_best=""
+pdf_line=""
 for type in tab semicolon xls pdf; do
   out=$work/list.$type
   rounds=3
@@ -54,6 +56,8 @@ for type in tab semicolon xls pdf; do
   printf '%-14s %10.3f %12.1f %14d %14d\n' "$type" "$best" "$(echo "$size / 1048576" | bc -l)" \
     "$before" "$peak"
   [[ $type == tab ]] && { text_best=$best; cp "$out" "$work/source.txt"; }
+  [[ $type == pdf ]] && pdf_line=$(printf 'PDF report: %.1f s, peak %.0f MB with the list, %.0f MB above it (goal <= 10 s, <= 300 MB)' \
+    "$best" "$(echo "$peak * 1024 / 1000000" | bc -l)" "$(echo "($peak - $before) * 1024 / 1000000" | bc -l)")
   rm -f "$out"
 done
 
@@ -62,3 +66,4 @@ copy
 baseline=$(best_of_three copy)
 printf 'cat of the same %.1f MiB: %.3f s\n' "$(echo "$(stat -c %s "$work/source.txt") / 1048576" | bc -l)" "$baseline"
 printf 'ratio text export / cat: %.2f (goal <= 3)\n' "$(echo "$text_best / $baseline" | bc -l)"
+echo "$pdf_line"

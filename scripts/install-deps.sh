@@ -15,7 +15,8 @@ packages=(
   libmediainfo0v5 libmediainfo-dev
   poppler-utils
   libgsf-1-dev
-  libhpdf-dev libfontconfig-dev
+  libcairo2-dev libfontconfig-dev
+  libpoppler-cpp-dev
   qt6-base-dev qt6-translations-l10n
   openssl python3
   fonts-dejavu-core fonts-liberation

@@ -16,8 +16,17 @@ void PrintErr(const std::string& text) {
 }
 
 void PrintList(const ResultList& list) {
+  // In pieces: a copy of the whole list would double the memory of a long run.
+  constexpr size_t kPiece = 1 << 16;
   std::string out;
-  for (const ResultLine& line : list.lines) out.append(line.text).append("\n");
+  out.reserve(kPiece * 2);
+  for (const ResultLine& line : list.lines) {
+    out.append(line.text).append("\n");
+    if (out.size() >= kPiece) {
+      std::fwrite(out.data(), 1, out.size(), stdout);
+      out.clear();
+    }
+  }
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
 

@@ -126,7 +126,8 @@ ExportOutcome ExportPdfReport(const ResultList& list, const PdfReportRequest& re
   pdf::PdfWriter writer;
   const ReportColumns columns = MeasureColumns(list, request.x_width_mm, writer);
   const PageFormat page = PageFormatFor(columns.total);
-  writer.Create(page.orientation, "mm", page.format);
+  // Pages go to the file as they are filled; the file replaces the old one once complete.
+  writer.Create(page.orientation, "mm", page.format, request.path);
   writer.AddPage(page.orientation, page.format);
   writer.SetCreator(request.creator);
   writer.SetSubject(Text("GAD00002"));
@@ -145,7 +146,7 @@ ExportOutcome ExportPdfReport(const ResultList& list, const PdfReportRequest& re
   const bool stopped = !export_run::ForEachRow(
       list, view, progress, [&painter](size_t i, std::string_view row) { painter.Row(i, row); });
   // A file that could not be saved is not opened: the viewer would show an old one or fail.
-  const bool saved = writer.Save(request.path);
+  const bool saved = writer.Save();
   if (saved) view.OpenDocument(request.path);
   progress.End();
   view.SetWaitCursor(false);

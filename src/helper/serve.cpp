@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "helper/pdf_dates.h"
+
 namespace kalvento::helper {
 namespace {
 
@@ -46,6 +48,7 @@ bool ParseRequest(std::string_view line, Request& request) {
 
 AnswerLines Answer(const Request& request) {
   if (request.kind == "image") return ImageKeysOfFile(std::string(request.path));
+  if (request.kind == "pdf") return PdfDatesOfFile(std::string(request.path));
   return {{"error", "unknown kind " + std::string(request.kind)}};
 }
 

@@ -8,8 +8,8 @@
 //   <kind> TAB <number> TAB <path>
 //
 // answered on standard output by "label: value" lines and the end marker "{ready<number>}".
-// The kind names the reader ("image"); an unknown kind is answered with an "error" line. A line
-// "stop" or the end of input ends the helper. Values never hold a line break.
+// The kind names the reader ("image", "pdf"); an unknown kind is answered with an "error" line. A
+// line "stop" or the end of input ends the helper. Values never hold a line break.
 
 #include <cstdio>
 #include <string_view>

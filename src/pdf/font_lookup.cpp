@@ -31,7 +31,7 @@ bool HasFamily(FcPattern* font, std::string_view family) {
   return false;
 }
 
-// libharu reads TrueType outlines only (no CFF-flavoured OpenType).
+// TrueType outlines only (no CFF-flavoured OpenType): the writer embeds CID TrueType subsets.
 bool IsTrueType(FcPattern* font) {
   FcChar8* format = nullptr;
   return FcPatternGetString(font, FC_FONTFORMAT, 0, &format) == FcResultMatch &&

@@ -3,7 +3,10 @@
 
 #include "pdf/pdf_writer.h"
 
-#include <hpdf.h>
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <charconv>
@@ -22,9 +25,10 @@ constexpr double kA4HeightPt = 841.89;
 constexpr double kBaselineBelowMiddle = 0.3;
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-void OnLibraryError(HPDF_STATUS error_no, HPDF_STATUS detail_no, void* user_data) {
-  static_cast<PdfWriter*>(user_data)->RecordError(error_no, detail_no);
-}
+// Viewers and the format itself take no page side longer than this.
+constexpr double kLargestPagePt = 14400;
+// Finished pages reach the file in pieces of this size.
+constexpr size_t kWriteBuffer = 1 << 16;
 
 // Byte offsets of the characters of `text` (a byte that starts no valid sequence is one), and
 // the end.
@@ -56,38 +60,236 @@ bool IsOrientation(std::string_view orientation) {
          (IsLandscape(orientation) || orientation[0] == 'P' || orientation[0] == 'p');
 }
 
-float Channel(int value) { return static_cast<float>(std::clamp(value, 0, 255)) / 255.0f; }
+double Channel(int value) { return static_cast<double>(std::clamp(value, 0, 255)) / 255.0; }
 
 Rgb MakeRgb(int r, int g, int b) {
   return {std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255)};
 }
 
+// The UTF-8 bytes of a code point of the Basic Multilingual Plane.
+size_t EncodeUtf8(uint32_t code_point, char* out) {
+  if (code_point < 0x80) {
+    out[0] = static_cast<char>(code_point);
+    return 1;
+  }
+  if (code_point < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (code_point >> 6));
+    out[1] = static_cast<char>(0x80 | (code_point & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | (code_point >> 12));
+  out[1] = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (code_point & 0x3F));
+  return 3;
+}
+
+// The number after `key` in `text` (as in "/Root 12 0 R"), or -1.
+long long NumberAfter(std::string_view text, std::string_view key) {
+  const size_t at = text.rfind(key);
+  if (at == std::string_view::npos) return -1;
+  std::string_view rest = text.substr(at + key.size());
+  while (!rest.empty() && (rest[0] == ' ' || rest[0] == '\n' || rest[0] == '\r')) {
+    rest.remove_prefix(1);
+  }
+  long long value = -1;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+  return error == std::errc() ? value : -1;
+}
+
+// The bytes of a file from `offset`, at most `count`.
+std::string ReadAt(std::FILE* file, long long offset, size_t count) {
+  std::string bytes(count, '\0');
+  if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) return {};
+  bytes.resize(std::fread(bytes.data(), 1, count, file));
+  return bytes;
+}
+
 }  // namespace
 
+struct PdfWriter::Font {
+  cairo_font_face_t* face = nullptr;
+  // Widths in thousandths of the size by code point of the Basic Multilingual Plane, -1 unknown.
+  std::vector<int> widths = std::vector<int>(0x10000, -1);
+  cairo_scaled_font_t* measure = nullptr;  // the face at size 1000, for the widths
+  double drawing_size = 0;
+  cairo_scaled_font_t* drawing = nullptr;  // the face at the size last drawn with
+
+  Font() = default;
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+  ~Font() {
+    if (drawing != nullptr) cairo_scaled_font_destroy(drawing);
+    if (measure != nullptr) cairo_scaled_font_destroy(measure);
+    if (face != nullptr) cairo_font_face_destroy(face);
+  }
+
+  static cairo_scaled_font_t* Scaled(cairo_font_face_t* face, double size) {
+    cairo_matrix_t matrix, identity;
+    cairo_matrix_init_scale(&matrix, size, size);
+    cairo_matrix_init_identity(&identity);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &matrix, &identity, options);
+    cairo_font_options_destroy(options);
+    return scaled;
+  }
+
+  cairo_scaled_font_t* At(double size) {
+    if (drawing == nullptr || drawing_size != size) {
+      if (drawing != nullptr) cairo_scaled_font_destroy(drawing);
+      drawing = Scaled(face, size);
+      drawing_size = size;
+    }
+    return drawing;
+  }
+
+  int Width(uint32_t code_point) {
+    if (code_point >= widths.size()) return 0;
+    int& width = widths[code_point];
+    if (width >= 0) return width;
+    char utf8[4];
+    const size_t length = EncodeUtf8(code_point, utf8);
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    width = 0;
+    if (cairo_scaled_font_text_to_glyphs(measure, 0, 0, utf8, static_cast<int>(length), &glyphs,
+                                         &count, nullptr, nullptr,
+                                         nullptr) == CAIRO_STATUS_SUCCESS) {
+      cairo_text_extents_t extents;
+      cairo_scaled_font_glyph_extents(measure, glyphs, count, &extents);
+      // Whole thousandths, as the width tables of PDF fonts hold them.
+      width = static_cast<int>(extents.x_advance);
+      cairo_glyph_free(glyphs);
+    }
+    return width;
+  }
+};
+
 struct PdfWriter::Document {
-  HPDF_Doc pdf = nullptr;
-  HPDF_Page page = nullptr;
-  HPDF_Page first_page = nullptr;
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
   // Loaded fonts by file and face, so that a file is embedded once.
-  std::map<std::pair<std::string, int>, HPDF_Font> fonts;
+  std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts;
+  platform::ReplacingFile file;  // not open: a document that only measures
+  std::string pending;           // written bytes not yet handed to the file
+  long long written = 0;
+  bool write_failed = false;
+  bool first_page_set = false;
+  double first_page_height = 0;
+
+  // Lines and text of the cells since the last flush, drawn together: one operation per colour
+  // instead of one per cell is what makes long reports fast.
+  struct LineBatch {
+    Rgb color;
+    double width = 0;
+    std::vector<double> ends;  // x1, y1, x2, y2 of each line, in points
+  };
+  struct TextBatch {
+    cairo_scaled_font_t* font = nullptr;  // owned by the batch
+    Rgb color;
+    std::string utf8;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+  };
+  std::vector<LineBatch> lines;
+  std::vector<TextBatch> texts;
 
   Document() = default;
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
   ~Document() {
-    if (pdf != nullptr) HPDF_Free(pdf);
+    for (TextBatch& batch : texts) cairo_scaled_font_destroy(batch.font);
+    if (cr != nullptr) cairo_destroy(cr);
+    if (surface != nullptr) cairo_surface_destroy(surface);
+    fonts.clear();
+  }
+
+  std::vector<double>& LinesOf(const Rgb& color, double width) {
+    for (LineBatch& batch : lines) {
+      if (batch.color == color && batch.width == width) return batch.ends;
+    }
+    lines.push_back({color, width, {}});
+    return lines.back().ends;
+  }
+
+  TextBatch& TextOf(cairo_scaled_font_t* font, const Rgb& color) {
+    for (TextBatch& batch : texts) {
+      if (batch.font == font && batch.color == color) return batch;
+    }
+    texts.push_back({cairo_scaled_font_reference(font), color, {}, {}, {}});
+    return texts.back();
+  }
+
+  // Draws what the batches hold: lines first, then text. The batches keep their storage for
+  // the next page.
+  void FlushDrawing() {
+    for (LineBatch& batch : lines) {
+      if (batch.ends.empty()) continue;
+      cairo_set_source_rgb(cr, Channel(batch.color.r), Channel(batch.color.g),
+                           Channel(batch.color.b));
+      cairo_set_line_width(cr, batch.width);
+      for (size_t i = 0; i + 3 < batch.ends.size(); i += 4) {
+        cairo_move_to(cr, batch.ends[i], batch.ends[i + 1]);
+        cairo_line_to(cr, batch.ends[i + 2], batch.ends[i + 3]);
+      }
+      cairo_stroke(cr);
+      batch.ends.clear();
+    }
+    for (TextBatch& batch : texts) {
+      if (batch.glyphs.empty()) continue;
+      cairo_set_source_rgb(cr, Channel(batch.color.r), Channel(batch.color.g),
+                           Channel(batch.color.b));
+      cairo_set_scaled_font(cr, batch.font);
+      cairo_show_text_glyphs(cr, batch.utf8.data(), static_cast<int>(batch.utf8.size()),
+                             batch.glyphs.data(), static_cast<int>(batch.glyphs.size()),
+                             batch.clusters.data(), static_cast<int>(batch.clusters.size()),
+                             static_cast<cairo_text_cluster_flags_t>(0));
+      batch.utf8.clear();
+      batch.glyphs.clear();
+      batch.clusters.clear();
+    }
+  }
+
+  static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
+    auto* doc = static_cast<Document*>(closure);
+    doc->pending.append(reinterpret_cast<const char*>(data), length);
+    doc->written += length;
+    if (doc->pending.size() >= kWriteBuffer && !doc->Flush()) return CAIRO_STATUS_WRITE_ERROR;
+    return CAIRO_STATUS_SUCCESS;
+  }
+
+  bool Flush() {
+    if (!file.IsOpen()) {
+      pending.clear();
+      return true;
+    }
+    if (!write_failed && !pending.empty() && !file.Write(pending)) write_failed = true;
+    pending.clear();
+    return !write_failed;
   }
 };
 
 PdfWriter::PdfWriter() = default;
 PdfWriter::~PdfWriter() = default;
 
-void PdfWriter::RecordError(unsigned long code, unsigned long detail) {
-  if (broken_) return;
-  char text[64];
-  std::snprintf(text, sizeof text, "libharu error 0x%04lX, detail %lu", code, detail);
-  error_ = text;
-  broken_ = true;
+bool PdfWriter::Fail(std::string error) {
+  if (!broken_) {
+    error_ = std::move(error);
+    broken_ = true;
+  }
+  // An ended document leaves no temporary file behind.
+  if (doc_ != nullptr) doc_->file.Abandon();
+  return false;
+}
+
+bool PdfWriter::Check() {
+  if (doc_ == nullptr) return false;
+  if (doc_->write_failed) return Fail("the file could not be written");
+  const cairo_status_t status = cairo_status(doc_->cr);
+  if (status != CAIRO_STATUS_SUCCESS)
+    return Fail(std::string("cairo: ") + cairo_status_to_string(status));
+  return !broken_;
 }
 
 void PdfWriter::Discard() {
@@ -96,8 +298,7 @@ void PdfWriter::Discard() {
   broken_ = false;
   page_count_ = 0;
   font_chosen_ = false;
-  font_handle_ = nullptr;
-  page_state_ = {};
+  font_ = nullptr;
 }
 
 PdfWriter::PageSize PdfWriter::SizeFor(std::string_view orientation,
@@ -116,8 +317,8 @@ PdfWriter::PageSize PdfWriter::SizeFor(std::string_view orientation,
   return size;
 }
 
-bool PdfWriter::Create(std::string_view orientation, std::string_view unit,
-                       std::string_view format) {
+bool PdfWriter::Create(std::string_view orientation, std::string_view unit, std::string_view format,
+                       const std::string& path) {
   Discard();
   if (unit == "pt") {
     k_ = 1.0;
@@ -152,18 +353,16 @@ bool PdfWriter::Create(std::string_view orientation, std::string_view unit,
   layout_.clear();
 
   doc_ = std::make_unique<Document>();
-  doc_->pdf = HPDF_New(OnLibraryError, this);
-  if (doc_->pdf == nullptr) {
+  if (!path.empty() && !doc_->file.Open(path)) {
     doc_.reset();
-    error_ = "libharu could not start a document";
+    error_ = "the file could not be created";
     broken_ = true;
     return false;
   }
-  HPDF_SetCompressionMode(doc_->pdf, HPDF_COMP_ALL);
-  HPDF_UseUTFEncodings(doc_->pdf);
-  // Information entries are UTF-8 as well.
-  HPDF_SetCurrentEncoder(doc_->pdf, "UTF-8");
-  return Usable();
+  doc_->surface = cairo_pdf_surface_create_for_stream(
+      Document::Write, doc_.get(), current_size_.width_pt, current_size_.height_pt);
+  doc_->cr = cairo_create(doc_->surface);
+  return Check();
 }
 
 bool PdfWriter::AddPage(std::string_view orientation, std::string_view format) {
@@ -180,16 +379,22 @@ bool PdfWriter::AddPage(std::string_view orientation, std::string_view format) {
 }
 
 bool PdfWriter::StartPage(std::string_view orientation, const PageSize& size) {
-  HPDF_Page page = HPDF_AddPage(doc_->pdf);
-  if (page == nullptr) return false;
-  HPDF_Page_SetWidth(page, static_cast<HPDF_REAL>(size.width_pt));
-  HPDF_Page_SetHeight(page, static_cast<HPDF_REAL>(size.height_pt));
-  if (!Usable()) return false;
-  doc_->page = page;
-  if (doc_->first_page == nullptr) doc_->first_page = page;
+  if (size.width_pt > kLargestPagePt || size.height_pt > kLargestPagePt) {
+    return Fail("a page side above 14,400 points");
+  }
+  // The finished page goes to the file now; the new one takes its size before any drawing.
+  if (page_count_ > 0) {
+    doc_->FlushDrawing();
+    cairo_show_page(doc_->cr);
+  }
+  cairo_pdf_surface_set_size(doc_->surface, size.width_pt, size.height_pt);
+  if (!Check()) return false;
+  if (!doc_->first_page_set) {
+    doc_->first_page_set = true;
+    doc_->first_page_height = size.height_pt;
+  }
   current_orientation_ = IsLandscape(orientation) ? "L" : "P";
   current_size_ = size;
-  page_state_ = {};
   ++page_count_;
   return true;
 }
@@ -199,7 +404,7 @@ bool PdfWriter::SetFont(std::string_view family, std::string_view style, double 
   bold_ = style.find_first_of("Bb") != std::string_view::npos;
   font_size_ = size;
   font_chosen_ = false;
-  font_handle_ = nullptr;
+  font_ = nullptr;
   if (!Usable()) return false;
   font_chosen_ = LoadFont();
   return font_chosen_;
@@ -216,18 +421,29 @@ bool PdfWriter::LoadFont() {
   if (file.path.empty()) return false;
   current_font_file_ = file;
   const auto key = std::make_pair(file.path, file.index);
-  if (doc_->fonts.count(key) == 0) {
-    const bool collection = file.path.ends_with(".ttc") || file.path.ends_with(".TTC");
-    const char* name = collection
-                           ? HPDF_LoadTTFontFromFile2(doc_->pdf, file.path.c_str(),
-                                                      static_cast<HPDF_UINT>(file.index), HPDF_TRUE)
-                           : HPDF_LoadTTFontFromFile(doc_->pdf, file.path.c_str(), HPDF_TRUE);
-    if (name == nullptr) return false;
-    HPDF_Font font = HPDF_GetFont(doc_->pdf, name, "UTF-8");
-    if (font == nullptr || !Usable()) return false;
-    doc_->fonts[key] = font;
+  auto& font = doc_->fonts[key];
+  if (font == nullptr) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.path.c_str()));
+    FcPatternAddInteger(pattern, FC_INDEX, file.index);
+    auto loaded = std::make_unique<Font>();
+    loaded->face = cairo_ft_font_face_create_for_pattern(pattern);
+    FcPatternDestroy(pattern);
+    cairo_matrix_t size, identity;
+    cairo_matrix_init_scale(&size, 1000, 1000);
+    cairo_matrix_init_identity(&identity);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    loaded->measure = cairo_scaled_font_create(loaded->face, &size, &identity, options);
+    cairo_font_options_destroy(options);
+    if (cairo_scaled_font_status(loaded->measure) != CAIRO_STATUS_SUCCESS) {
+      doc_->fonts.erase(key);
+      return false;
+    }
+    font = std::move(loaded);
   }
-  font_handle_ = doc_->fonts[key];
+  font_ = font.get();
   return true;
 }
 
@@ -257,11 +473,14 @@ const std::string& PdfWriter::Showable(std::string_view text) {
 
 double PdfWriter::TextWidth(const std::string& showable) const {
   if (!font_chosen_ || showable.empty()) return 0;
-  const HPDF_Font font = static_cast<HPDF_Font>(font_handle_);
-  const HPDF_TextWidth width =
-      HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(showable.data()),
-                          static_cast<HPDF_UINT>(showable.size()));
-  return static_cast<double>(width.width) * font_size_ / 1000.0 / k_;
+  long long thousandths = 0;
+  uint32_t code_point = 0;
+  for (size_t pos = 0; pos < showable.size();) {
+    const size_t length = DecodeUtf8At(showable, pos, code_point);
+    thousandths += font_->Width(code_point);
+    pos += length == 0 ? 1 : length;
+  }
+  return static_cast<double>(thousandths) * font_size_ / 1000.0 / k_;
 }
 
 double PdfWriter::GetStringWidth(std::string_view text) {
@@ -270,15 +489,23 @@ double PdfWriter::GetStringWidth(std::string_view text) {
 }
 
 void PdfWriter::SetCreator(std::string_view text) {
-  if (Usable()) HPDF_SetInfoAttr(doc_->pdf, HPDF_INFO_CREATOR, Showable(text).c_str());
+  if (Usable()) {
+    cairo_pdf_surface_set_metadata(doc_->surface, CAIRO_PDF_METADATA_CREATOR,
+                                   Showable(text).c_str());
+  }
 }
 
 void PdfWriter::SetSubject(std::string_view text) {
-  if (Usable()) HPDF_SetInfoAttr(doc_->pdf, HPDF_INFO_SUBJECT, Showable(text).c_str());
+  if (Usable()) {
+    cairo_pdf_surface_set_metadata(doc_->surface, CAIRO_PDF_METADATA_SUBJECT,
+                                   Showable(text).c_str());
+  }
 }
 
 void PdfWriter::SetTitle(std::string_view text) {
-  if (Usable()) HPDF_SetInfoAttr(doc_->pdf, HPDF_INFO_TITLE, Showable(text).c_str());
+  if (Usable()) {
+    cairo_pdf_surface_set_metadata(doc_->surface, CAIRO_PDF_METADATA_TITLE, Showable(text).c_str());
+  }
 }
 
 void PdfWriter::SetAutoPageBreak(bool on, double margin) {
@@ -295,18 +522,6 @@ void PdfWriter::SetMargins(double left, double top, double right) {
 void PdfWriter::SetDisplayMode(int zoom, std::string_view layout) {
   zoom_ = zoom;
   layout_ = std::string(layout);
-  if (!Usable()) return;
-  std::string_view name = layout;
-  if (name.starts_with("/")) name.remove_prefix(1);
-  if (name == "SinglePage") {
-    HPDF_SetPageLayout(doc_->pdf, HPDF_PAGE_LAYOUT_SINGLE);
-  } else if (name == "OneColumn") {
-    HPDF_SetPageLayout(doc_->pdf, HPDF_PAGE_LAYOUT_ONE_COLUMN);
-  } else if (name == "TwoColumnLeft") {
-    HPDF_SetPageLayout(doc_->pdf, HPDF_PAGE_LAYOUT_TWO_COLUMN_LEFT);
-  } else if (name == "TwoColumnRight") {
-    HPDF_SetPageLayout(doc_->pdf, HPDF_PAGE_LAYOUT_TWO_COLUMN_RIGHT);
-  }
 }
 
 void PdfWriter::SetTextColor(int r, int g, int b) { text_color_ = MakeRgb(r, g, b); }
@@ -319,71 +534,47 @@ void PdfWriter::SetXY(double x, double y) {
   y_ = y;
 }
 
+void PdfWriter::UseColor(const Rgb& color) {
+  cairo_set_source_rgb(doc_->cr, Channel(color.r), Channel(color.g), Channel(color.b));
+}
+
 void PdfWriter::UseStroke() {
-  HPDF_Page page = doc_->page;
-  if (!page_state_.stroke_set || !(page_state_.stroke == draw_color_)) {
-    HPDF_Page_SetRGBStroke(page, Channel(draw_color_.r), Channel(draw_color_.g),
-                           Channel(draw_color_.b));
-    page_state_.stroke = draw_color_;
-    page_state_.stroke_set = true;
-  }
-  if (!page_state_.line_width_set || page_state_.line_width != line_width_) {
-    HPDF_Page_SetLineWidth(page, static_cast<HPDF_REAL>(line_width_ * k_));
-    page_state_.line_width = line_width_;
-    page_state_.line_width_set = true;
-  }
-}
-
-void PdfWriter::UseNonStroke(const Rgb& color) {
-  if (page_state_.nonstroke_set && page_state_.nonstroke == color) return;
-  HPDF_Page_SetRGBFill(doc_->page, Channel(color.r), Channel(color.g), Channel(color.b));
-  page_state_.nonstroke = color;
-  page_state_.nonstroke_set = true;
-}
-
-void PdfWriter::UseFont() {
-  const HPDF_Font font = static_cast<HPDF_Font>(font_handle_);
-  if (page_state_.font_set && page_state_.font == font && page_state_.font_size == font_size_) {
-    return;
-  }
-  HPDF_Page_SetFontAndSize(doc_->page, font, static_cast<HPDF_REAL>(font_size_));
-  page_state_.font = font;
-  page_state_.font_size = font_size_;
-  page_state_.font_set = true;
+  UseColor(draw_color_);
+  cairo_set_line_width(doc_->cr, line_width_ * k_);
 }
 
 void PdfWriter::DrawCell(double width, double height, int border, std::string_view align, bool fill,
                          const std::string& showable) {
-  HPDF_Page page = doc_->page;
-  const double page_height = current_size_.height_pt;
-  const auto px = [&](double x) { return static_cast<HPDF_REAL>(x * k_); };
-  const auto py = [&](double y) { return static_cast<HPDF_REAL>(page_height - y * k_); };
+  cairo_t* cr = doc_->cr;
+  const auto pt = [&](double length) { return length * k_; };
   if (fill || border == 1) {
-    if (fill) UseNonStroke(fill_color_);
-    if (border == 1) UseStroke();
-    HPDF_Page_Rectangle(page, px(x_), py(y_ + height), static_cast<HPDF_REAL>(width * k_),
-                        static_cast<HPDF_REAL>(height * k_));
-    if (fill && border == 1) {
-      HPDF_Page_FillStroke(page);
-    } else if (fill) {
-      HPDF_Page_Fill(page);
-    } else {
-      HPDF_Page_Stroke(page);
+    // A filled or framed cell lies over what was drawn before it, and its text over it.
+    doc_->FlushDrawing();
+    cairo_rectangle(cr, pt(x_), pt(y_), pt(width), pt(height));
+    if (fill) {
+      UseColor(fill_color_);
+      if (border == 1) {
+        cairo_fill_preserve(cr);
+      } else {
+        cairo_fill(cr);
+      }
+    }
+    if (border == 1) {
+      UseStroke();
+      cairo_stroke(cr);
     }
   }
   if (border < 0) {
     const int sides = -border;
-    const double left = x_, top = y_, right = x_ + width, bottom = y_ + height;
-    UseStroke();
+    const double left = pt(x_), top = pt(y_), right = pt(x_ + width), bottom = pt(y_ + height);
+    std::vector<double>& ends = doc_->LinesOf(draw_color_, line_width_ * k_);
     const auto line = [&](double x1, double y1, double x2, double y2) {
-      HPDF_Page_MoveTo(page, px(x1), py(y1));
-      HPDF_Page_LineTo(page, px(x2), py(y2));
+      ends.insert(ends.end(), {x1, y1, x2, y2});
     };
     if (sides & 1) line(left, top, left, bottom);
     if (sides & 2) line(left, top, right, top);
     if (sides & 4) line(right, top, right, bottom);
     if (sides & 8) line(left, bottom, right, bottom);
-    if (sides & 15) HPDF_Page_Stroke(page);
   }
   if (showable.empty() || !font_chosen_) return;
   double dx = cell_margin_;
@@ -392,17 +583,30 @@ void PdfWriter::DrawCell(double width, double height, int border, std::string_vi
   } else if (align == "C") {
     dx = (width - TextWidth(showable)) / 2;
   }
-  UseNonStroke(text_color_);
-  UseFont();
   const double baseline = y_ + 0.5 * height + kBaselineBelowMiddle * font_size_ / k_;
-  HPDF_Page_BeginText(page);
-  HPDF_Page_TextOut(page, px(x_ + dx), py(baseline), showable.c_str());
-  HPDF_Page_EndText(page);
+  cairo_scaled_font_t* font = font_->At(font_size_);
+  Document::TextBatch& batch = doc_->TextOf(font, text_color_);
+  cairo_glyph_t* glyphs = nullptr;
+  int glyph_count = 0;
+  cairo_text_cluster_t* clusters = nullptr;
+  int cluster_count = 0;
+  cairo_text_cluster_flags_t flags{};
+  if (cairo_scaled_font_text_to_glyphs(font, pt(x_ + dx), pt(baseline), showable.data(),
+                                       static_cast<int>(showable.size()), &glyphs, &glyph_count,
+                                       &clusters, &cluster_count, &flags) != CAIRO_STATUS_SUCCESS) {
+    Fail("cairo: the text has no glyphs");
+    return;
+  }
+  batch.utf8 += showable;
+  batch.glyphs.insert(batch.glyphs.end(), glyphs, glyphs + glyph_count);
+  batch.clusters.insert(batch.clusters.end(), clusters, clusters + cluster_count);
+  cairo_glyph_free(glyphs);
+  cairo_text_cluster_free(clusters);
 }
 
 void PdfWriter::Cell(double width, double height, std::string_view text, int border, int ln,
                      std::string_view align, bool fill, int /*link*/) {
-  if (!Usable() || doc_->page == nullptr) return;
+  if (!Usable() || page_count_ == 0) return;
   if (auto_break_ && y_ + height > current_size_.height_pt / k_ - break_margin_) {
     const double x = x_;
     if (!StartPage(current_orientation_, current_size_)) return;
@@ -459,42 +663,93 @@ void PdfWriter::Ln(double height) {
   y_ += height < 0 ? last_height_ : height;
 }
 
-void PdfWriter::ApplyOpenAction() {
-  if (zoom_ == 0 || doc_->first_page == nullptr) return;
-  HPDF_Destination destination = HPDF_Page_CreateDestination(doc_->first_page);
-  if (destination == nullptr) return;
-  if (zoom_ < 0) {
-    HPDF_Destination_SetFit(destination);
-  } else {
-    HPDF_Destination_SetXYZ(destination, 0, HPDF_Page_GetHeight(doc_->first_page),
-                            static_cast<HPDF_REAL>(zoom_) / 100.0f);
-  }
-  HPDF_SetOpenAction(doc_->pdf, destination);
-}
-
-bool PdfWriter::Save(const std::string& path) {
-  if (!Usable()) return false;
-  if (page_count_ == 0 && !AddPage("", "")) return false;
-  ApplyOpenAction();
-  if (!Usable()) return false;
-  // A complete file replaces the old one in one step; a failed save leaves the old one.
-  platform::ReplacingFile file;
-  if (!file.Open(path)) {
-    error_ = "the file could not be created";
+bool PdfWriter::AppendOpenAction() {
+  std::string_view layout = layout_;
+  if (layout.starts_with("/")) layout.remove_prefix(1);
+  const bool known_layout = layout == "SinglePage" || layout == "OneColumn" ||
+                            layout == "TwoColumnLeft" || layout == "TwoColumnRight";
+  if (zoom_ == 0 && !known_layout) return true;
+  // The finished file: its trailer names the catalogue, the cross-reference table finds it and
+  // the page tree, whose first kid is the first page.
+  std::FILE* file = std::fopen(doc_->file.NameForLibraries().c_str(), "rb");
+  if (file == nullptr) return false;
+  const long long size = doc_->written;
+  const std::string end = ReadAt(file, std::max(0LL, size - 1024), 1024);
+  const long long xref = NumberAfter(end, "startxref");
+  const long long root = NumberAfter(end, "/Root");
+  const long long objects = NumberAfter(end, "/Size");
+  const long long info = NumberAfter(end, "/Info");
+  const auto object_text = [&](long long number) -> std::string {
+    const std::string head = ReadAt(file, xref, 64);
+    const size_t first_entry = head.find('\n', head.find('\n') + 1);
+    if (number < 0 || first_entry == std::string::npos) return {};
+    const std::string entry =
+        ReadAt(file, xref + static_cast<long long>(first_entry) + 1 + number * 20, 20);
+    long long offset = -1;
+    std::from_chars(entry.data(), entry.data() + entry.size(), offset);
+    if (offset <= 0) return {};
+    std::string text = ReadAt(file, offset, 512);
+    // A page tree of many pages goes on beyond the bytes read: only its start is needed.
+    const size_t close = text.find("endobj");
+    return close == std::string::npos ? text : text.substr(0, close);
+  };
+  const std::string catalog = object_text(root);
+  const bool catalog_whole = catalog.size() < 512;
+  const long long pages = NumberAfter(catalog, "/Pages");
+  const std::string page_tree = object_text(pages);
+  const size_t kids = page_tree.find("/Kids");
+  const long long first_page =
+      kids == std::string::npos ? -1 : NumberAfter(page_tree.substr(kids, 32), "/Kids [");
+  std::fclose(file);
+  const size_t dictionary_end = catalog.rfind(">>");
+  const size_t dictionary_start = catalog.find("<<");
+  if (xref <= 0 || !catalog_whole || objects <= root || first_page <= 0 ||
+      dictionary_end == std::string::npos || dictionary_start == std::string::npos) {
     return false;
   }
-  const HPDF_STATUS status = HPDF_SaveToFile(doc_->pdf, file.NameForLibraries().c_str());
-  bool saved = status == HPDF_OK && !broken_;
-  if (saved && !file.Commit()) {
-    error_ = "the file could not be written";
-    saved = false;
+
+  std::string entries;
+  if (known_layout) entries += "   /PageLayout /" + std::string(layout) + "\n";
+  const std::string page_ref = std::to_string(first_page) + " 0 R";
+  char number[64];
+  if (zoom_ < 0) {
+    entries += "   /OpenAction [" + page_ref + " /Fit]\n";
+  } else if (zoom_ > 0) {
+    std::snprintf(number, sizeof number, " /XYZ 0 %.2f %.2f]\n", doc_->first_page_height,
+                  zoom_ / 100.0);
+    entries += "   /OpenAction [" + page_ref + number;
   }
+  const long long offset = size;
+  std::string update = std::to_string(root) + " 0 obj\n" +
+                       catalog.substr(dictionary_start, dictionary_end - dictionary_start) +
+                       entries + ">>\nendobj\n";
+  const long long new_xref = offset + static_cast<long long>(update.size());
+  std::snprintf(number, sizeof number, "%010lld 00000 n \n", offset);
+  update += "xref\n" + std::to_string(root) + " 1\n" + number;
+  update += "trailer\n<< /Size " + std::to_string(objects) + "\n   /Root " + std::to_string(root) +
+            " 0 R\n";
+  if (info > 0) update += "   /Info " + std::to_string(info) + " 0 R\n";
+  update += "   /Prev " + std::to_string(xref) + "\n>>\nstartxref\n" + std::to_string(new_xref) +
+            "\n%%EOF\n";
+  return doc_->file.Write(update);
+}
+
+bool PdfWriter::Save() {
+  if (!Usable()) return false;
+  if (!doc_->file.IsOpen()) return Fail("a document that only measures is not saved");
+  if (page_count_ == 0 && !AddPage("", "")) return false;
+  doc_->FlushDrawing();
+  cairo_surface_finish(doc_->surface);
+  const cairo_status_t status = cairo_surface_status(doc_->surface);
+  bool saved = status == CAIRO_STATUS_SUCCESS && doc_->Flush() && Check();
+  if (saved && !AppendOpenAction()) saved = Fail("the file could not be completed");
+  if (saved && !doc_->file.Commit()) saved = Fail("the file could not be written");
   if (!saved) {
-    file.Abandon();
-    // A file that could not be written leaves the document as it was: it may be saved again.
-    HPDF_ResetError(doc_->pdf);
-    broken_ = false;
+    if (status != CAIRO_STATUS_SUCCESS)
+      Fail(std::string("cairo: ") + cairo_status_to_string(status));
+    doc_->file.Abandon();
   }
+  broken_ = true;  // the document is complete: it takes no more operations
   return saved;
 }
 

@@ -22,10 +22,17 @@ struct Rgb {
 
 // One current PDF document with a current page, position, font, colours and line width; lengths
 // in the unit given to Create, the origin at the top-left corner of the page. Text is UTF-8 (bad
-// bytes show as U+FFFD) and drawn with an embedded TrueType font; content streams are compressed.
+// bytes show as U+FFFD) and drawn with an embedded subset of a TrueType font; content streams are
+// compressed.
 //
-// A failure of the library is recorded (LastError) and ends the document: later operations do
-// nothing and Save reports false. A save that fails for the file alone can be tried again.
+// A document created for a file is written as it is drawn: each finished page goes to a
+// temporary file beside the target and its memory is freed, so a report of any length takes the
+// memory of one page. Save completes the file and only then replaces the target. The lines and
+// texts of plain cells are gathered and drawn once per colour when the page ends (a filled or
+// framed cell first draws what was gathered): within those, lines lie below the text.
+//
+// A failure of the library or of the file is recorded (LastError) and ends the document: later
+// operations do nothing and Save reports false, leaving the target as it was.
 class PdfWriter {
  public:
   PdfWriter();
@@ -34,8 +41,10 @@ class PdfWriter {
   PdfWriter& operator=(const PdfWriter&) = delete;
 
   // A new, empty document, discarding any earlier one. Orientation "P" or "L", unit "mm", "pt",
-  // "cm" or "in", format "width,height" in points (empty: A4).
-  bool Create(std::string_view orientation, std::string_view unit, std::string_view format);
+  // "cm" or "in", format "width,height" in points (empty: A4). Without a path the document only
+  // measures (it cannot be saved); false also when the file cannot be created.
+  bool Create(std::string_view orientation, std::string_view unit, std::string_view format,
+              const std::string& path = {});
   // A page of that orientation and format (empty: the document's); the position goes to the
   // top-left margin corner.
   bool AddPage(std::string_view orientation, std::string_view format);
@@ -74,42 +83,32 @@ class PdfWriter {
   // To the left margin and down by height; a negative height moves by the last cell's height.
   void Ln(double height);
 
-  // Writes the document, replacing an existing file only once the new one is complete.
-  bool Save(const std::string& path);
+  // Completes the document and puts it in place of the file given to Create, replacing an
+  // existing file only once the new one is complete. The document ends either way.
+  bool Save();
 
   double X() const { return x_; }
   double Y() const { return y_; }
   int PageCount() const { return page_count_; }
   // The font file drawn with for the style, after SetFont chose it.
   const FontFile& CurrentFontFile() const { return current_font_file_; }
-  // The last failure: the library's error code and detail, or the replacing of the file.
+  // The last failure: the library's status, or the writing or replacing of the file.
   const std::string& LastError() const { return error_; }
-
-  // For the library's error handler.
-  void RecordError(unsigned long code, unsigned long detail);
 
  private:
   struct PageSize {
     double width_pt = 0;
     double height_pt = 0;
   };
-  // What the current page's content stream has set, so that each value is written once.
-  struct PageState {
-    bool font_set = false;
-    const void* font = nullptr;
-    double font_size = 0;
-    bool stroke_set = false;
-    Rgb stroke;
-    bool nonstroke_set = false;
-    Rgb nonstroke;
-    bool line_width_set = false;
-    double line_width = 0;
-  };
-
-  struct Document;  // the library's handles of the current document
+  struct Document;  // the library's handles and the file of the current document
+  struct Font;      // a loaded font file: the library's face and its letter widths
 
   bool Usable() const { return doc_ != nullptr && !broken_; }
   void Discard();
+  // Records the failure once and ends the document; false, for returning.
+  bool Fail(std::string error);
+  // Checks the library's status after drawing.
+  bool Check();
   PageSize SizeFor(std::string_view orientation, std::string_view format) const;
   bool StartPage(std::string_view orientation, const PageSize& size);
   // The document's font of the current family and style, loaded on first use.
@@ -117,12 +116,13 @@ class PdfWriter {
   // The text as the font can show it: valid UTF-8 of the Basic Multilingual Plane, no controls.
   const std::string& Showable(std::string_view text);
   double TextWidth(const std::string& showable) const;
+  void UseColor(const Rgb& color);
   void UseStroke();
-  void UseNonStroke(const Rgb& color);
-  void UseFont();
   void DrawCell(double width, double height, int border, std::string_view align, bool fill,
                 const std::string& showable);
-  void ApplyOpenAction();
+  // The opening view (zoom and page layout), added to the finished file as an update of its
+  // catalogue because the library has no setting for it.
+  bool AppendOpenAction();
 
   std::unique_ptr<Document> doc_;
   std::string error_;
@@ -148,7 +148,7 @@ class PdfWriter {
   std::string font_family_;
   bool bold_ = false;
   bool font_chosen_ = false;
-  void* font_handle_ = nullptr;  // the library's font of the current family and style
+  Font* font_ = nullptr;  // the document's font of the current family and style
   double font_size_ = 0;
   FontFile current_font_file_;
 
@@ -158,7 +158,6 @@ class PdfWriter {
   double line_width_ = 0;
   int zoom_ = 0;
   std::string layout_;
-  PageState page_state_;
   std::string showable_;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/calendar_time.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <initializer_list>
 
@@ -87,13 +88,20 @@ bool ShowsAs(time_t instant, const CalendarTime& local) {
 
 void LoadTimeZoneOnce() {
   // localtime_r does not read TZ by itself; tzset on every call would stat the zone file per file.
-  static const bool loaded = (tzset(), true);
+  // mktime calls tzset itself, and without TZ the C library stats /etc/localtime each time to
+  // see whether it changed (four times a corrected file): naming that same file in TZ reads it
+  // once. Child processes get the same zone through it.
+  static const bool loaded = [] {
+    if (std::getenv("TZ") == nullptr) setenv("TZ", ":/etc/localtime", 0);
+    tzset();
+    return true;
+  }();
   (void)loaded;
 }
 
 std::optional<CalendarTime> LocalToUtc(const CalendarTime& local) {
   if (!IsValidRecord(local)) return std::nullopt;
-  tzset();
+  LoadTimeZoneOnce();
   std::optional<time_t> instant = MakeLocal(local, -1);
   if (!instant) return std::nullopt;
   // A wall-clock time that occurs twice (the hour when the clocks go back) is ambiguous, and

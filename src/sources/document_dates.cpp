@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
+#include "sources/helper_pool.h"
 #include "sources/ole_properties.h"
 #include "sources/stated_zone.h"
 #include "sources/xml_document.h"
@@ -197,9 +198,10 @@ DocumentDates PdfTailDates(std::string_view tail) {
   return dates;
 }
 
-DocumentDates ReadPdfInfoDates(const std::string& path, const std::string& pdfinfo) {
-  DocumentDates dates;
-  if (!pdfinfo.empty()) ReadWithPdfInfo(path, pdfinfo, dates);
+namespace {
+
+// The tail scan after the dates pdfinfo or the helper gave.
+DocumentDates CompletedByTail(const std::string& path, DocumentDates dates) {
   if (dates.created != 0) return dates;
   if (platform::FileSize(path) <= 0) return dates;
   const std::string tail = platform::ReadFileTail(path, kPdfTailSize);
@@ -209,6 +211,26 @@ DocumentDates ReadPdfInfoDates(const std::string& path, const std::string& pdfin
   // A date pdfinfo read stays unless the scan finds one.
   if (scanned.modified > 0) dates.modified = scanned.modified;
   return dates;
+}
+
+}  // namespace
+
+DocumentDates ReadPdfInfoDates(const std::string& path, const std::string& pdfinfo) {
+  DocumentDates dates;
+  if (!pdfinfo.empty()) ReadWithPdfInfo(path, pdfinfo, dates);
+  return CompletedByTail(path, dates);
+}
+
+DocumentDates ReadPdfHelperDates(const std::string& path, HelperPool& helper) {
+  const TagCache answer = helper.TakeAnswer(path);
+  DocumentDates dates;
+  // The helper's values are pdfinfo's: read as its lines are.
+  for (const auto& [label, value] : answer) {
+    if (label == "CreationDate")
+      dates.created = PdfInfoLineDate(std::string(kCreationLabel) + value);
+    if (label == "ModDate") dates.modified = PdfInfoLineDate(std::string(kModLabel) + value);
+  }
+  return CompletedByTail(path, dates);
 }
 
 DocumentDates CorePropertiesDates(std::string_view xml) {
@@ -257,7 +279,10 @@ DocumentDates OpenDocumentMetaDates(std::string_view xml) {
 DocumentDates ReadDocumentDates(const std::string& path, ReaderContext& context) {
   const std::string token = LowerExtensionToken(path);
   if (!IsDocumentExtension(token)) return {};
-  if (token == "/pdf/") return ReadPdfInfoDates(path, context.pdfinfo);
+  if (token == "/pdf/") {
+    if (context.pdf_helper != nullptr) return ReadPdfHelperDates(path, *context.pdf_helper);
+    return ReadPdfInfoDates(path, context.pdfinfo);
+  }
   if (OneOf(kOfficeOpenXmlTokens, token)) return OfficeOpenXmlDates(path);
   if (OneOf(kLegacyOfficeTokens, token)) return ReadLegacyOfficeDates(path);
   if (token.starts_with("/od")) return OpenDocumentDates(path);

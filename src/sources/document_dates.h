@@ -19,6 +19,9 @@ DocumentDates ReadDocumentDates(const std::string& path, ReaderContext& context)
 // PDF: the dates pdfinfo prints (`pdfinfo` is its path; empty skips it), and when that gives no
 // creation date, the ones written in the file's last 10000 bytes.
 DocumentDates ReadPdfInfoDates(const std::string& path, const std::string& pdfinfo);
+// The same through our helper (poppler's library, the parser of pdfinfo, in processes that a
+// crash or a hang may end): a file the helper gives nothing for is scanned as above.
+DocumentDates ReadPdfHelperDates(const std::string& path, HelperPool& helper);
 
 // How long pdfinfo may stay silent before it is given up, and how long it may run in all.
 inline constexpr int kPdfInfoSilenceSeconds = 3;

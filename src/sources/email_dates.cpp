@@ -4,12 +4,13 @@
 #include "sources/email_dates.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "msgtext/msg_reader.h"
+#include "msgtext/msg_text.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/process.h"
@@ -74,8 +75,6 @@ std::string InLocalTime(std::string text, std::string_view zone) {
 constexpr std::string_view kScratchText = "tempmsg-";
 constexpr std::string_view kScratchFolder = "tempmsgdata-";
 
-std::string ProcessTag() { return std::to_string(platform::CurrentProcessId()); }
-
 // The process id in a scratch name of ours ("tempmsg-123.txt", "tempmsgdata-123"); 0 for other
 // names.
 int ScratchOwner(std::string_view name, bool is_folder) {
@@ -98,33 +97,21 @@ std::string DateFromTextFile(const std::string& path) {
   return DateFromMessageText(text, text.size() >= kEmailTextReadLimit);
 }
 
-// Converts a compound-file .msg with our converter and reads the Date line of its text.
-std::string ConvertedMsgDate(const std::string& path, const ReaderContext& context,
-                             int timeout_ms) {
-  // The message's text and attachments are written there: never into a folder others can read
-  // into or plant files in.
-  if (context.msgtext.empty() || !platform::IsPrivateFolder(context.temp_folder)) return {};
-  // Scratch names of this process only, so two runs never share them.
-  const std::string tag = ProcessTag();
-  const std::string text_file = context.temp_folder + std::string(kScratchText) + tag + ".txt";
-  const std::string data_folder = context.temp_folder + std::string(kScratchFolder) + tag;
-  // Leftovers of an earlier call that did not finish must not be read as this file's text.
-  platform::RemoveFile(text_file);
-  platform::RemoveFolderTree(data_folder);
-
-  platform::ProcessOptions options;
-  options.argv = {context.msgtext, "/d", path, text_file, data_folder};
-  options.working_folder = context.temp_folder;
-  options.discard_errors = true;
-  if (auto child = platform::ChildProcess::Start(options)) {
-    // A converter that hangs is ended after a generous time so the run goes on.
-    if (child->Wait(std::chrono::milliseconds(timeout_ms)) == -1) child->Terminate();
-  }
-
-  // The attachments are not used. Neither deletion follows a symbolic link.
-  platform::RemoveFolderTree(data_folder);
-  std::string date = DateFromTextFile(text_file);
-  platform::RemoveFile(text_file);
+// The Date line of the text our converter would write for a compound-file .msg, read in
+// process: the reader is ours and fuzzed, and a process per message cost more than the reading.
+// The text is cut where the converter's file would be read, so the date is the same.
+std::string ConvertedMsgDate(const std::string& path) {
+  std::string date;
+  msgtext::MsgReadHandler handler;
+  handler.message = [&date](const msgtext::MsgMessage& message) {
+    std::string text = msgtext::BuildMessageText(message);
+    const bool truncated = text.size() >= kEmailTextReadLimit;
+    if (truncated) text.resize(kEmailTextReadLimit);
+    date = DateFromMessageText(text, truncated);
+    return false;  // the attachments are not used
+  };
+  std::string error;
+  msgtext::ReadMsgFileInto(path, handler, error);
   return date;
 }
 
@@ -242,10 +229,10 @@ std::string ReadEmlDate(const std::string& path) {
   return DateFromTextFile(path);
 }
 
-std::string ReadMsgDate(const std::string& path, const ReaderContext& context, int timeout_ms) {
+std::string ReadMsgDate(const std::string& path) {
   if (platform::FileSize(path) <= 0) return {};
   const std::string head = platform::ReadFileHead(path, kMsgScanBytes);
-  if (HasCompoundFileSignature(head)) return ConvertedMsgDate(path, context, timeout_ms);
+  if (HasCompoundFileSignature(head)) return ConvertedMsgDate(path);
   return DateFromUtf16Bytes(head);
 }
 
@@ -270,7 +257,7 @@ DocumentDates ReadEmailDates(const std::string& path, ReaderContext& context) {
   if (token == "/eml/") {
     text = ReadEmlDate(path);
   } else if (token == "/msg/") {
-    text = ReadMsgDate(path, context);
+    text = ReadMsgDate(path);
   } else if (token == "/dat/") {
     text = ReadAcquisitionDate(path);
   }

@@ -4,9 +4,9 @@
 #pragma once
 
 // E-mail and data-file dates: the Date header of .eml files and of .msg files
-// (converted to text by kalvento-msgtext, or scanned as UTF-16 text when they are no compound
-// file), and the acquisition record of .dat files. Each reader gives an e-mail date text,
-// "yyyy-mm-dd hh:mm:ss" (the time as found), or the empty text.
+// (read as the text kalvento-msgtext would write for them, or scanned as UTF-16 text when they are
+// no compound file), and the acquisition record of .dat files. Each reader gives an e-mail date
+// text, "yyyy-mm-dd hh:mm:ss" (the time as found), or the empty text.
 
 #include <optional>
 #include <string>
@@ -29,11 +29,9 @@ inline constexpr long long kAcquisitionMinimumSize = 4314;
 // message hold (998 bytes a line at most), so only ever-long lines can reach it.
 inline constexpr size_t kEmailTextReadLimit = 4 * 1024 * 1024;
 // Start-up: removes the scratch text files and attachment folders that conversions of programs
-// no longer running left in the temp folder (a program ended in the middle of one).
+// no longer running left in the temp folder (a program ended in the middle of one; versions
+// that ran the converter for each message made them).
 void RemoveStaleMsgScratch(const std::string& temp_folder);
-
-// How long the converter may take before it is ended.
-inline constexpr int kMsgConverterTimeoutMs = 30000;
 
 // The header test on the fields and the e-mail date text built from them; empty when it fails.
 // `day` and `year` are read by their leading digits; `month` is a month name.
@@ -63,10 +61,8 @@ bool HasCompoundFileSignature(std::string_view bytes);
 
 // The readers on a file's full path.
 std::string ReadEmlDate(const std::string& path);
-// Needs context.msgtext (the converter) and context.temp_folder for compound files; a converter
-// still running after `timeout_ms` is ended.
-std::string ReadMsgDate(const std::string& path, const ReaderContext& context,
-                        int timeout_ms = kMsgConverterTimeoutMs);
+// A compound file is read in process by our converter's reader, as the text it writes.
+std::string ReadMsgDate(const std::string& path);
 std::string ReadAcquisitionDate(const std::string& path);
 
 // The date value of an e-mail date text; 0 for the empty text or one that does not parse.

@@ -90,6 +90,7 @@ void ExpectHelperFiles(std::vector<std::string> paths, ReaderContext& context) {
 void EndOfRun(ReaderContext& context) {
   if (context.exiftool != nullptr) context.exiftool->StopExifTool();
   if (context.image_helper != nullptr) context.image_helper->Stop();
+  if (context.pdf_helper != nullptr) context.pdf_helper->Stop();
 }
 
 }  // namespace

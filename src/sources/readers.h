@@ -22,6 +22,7 @@ struct ReaderContext {
   bool media_info_loaded = false;       // the audio/video reader runs only with the media library
   ExifToolSession* exiftool = nullptr;  // null: no ExifTool dates
   HelperPool* image_helper = nullptr;   // our exiv2 helper; null: images go to ExifTool
+  HelperPool* pdf_helper = nullptr;     // the same program for PDFs; null: pdfinfo
   const MediaInfoLibrary* media_info = nullptr;  // set with media_info_loaded
   std::string pdfinfo;                           // the tools' paths; empty when missing
   std::string msgtext;

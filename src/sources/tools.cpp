@@ -89,10 +89,13 @@ void DeployTools(const ToolLocations& locations, const std::string& temp_folder,
       DefaultExifToolSessions());
   // Started by the first photo it is asked about, like ExifTool.
   tools.image_helper.reset();
+  tools.pdf_helper.reset();
   if (platform::IsExecutableFile(locations.helper)) {
     tools.image_helper =
         std::make_unique<HelperPool>(MetadataHelperProtocol(locations.helper, "image"),
                                      kHelperSilenceLimit, DefaultHelperSessions());
+    tools.pdf_helper = std::make_unique<HelperPool>(MetadataHelperProtocol(locations.helper, "pdf"),
+                                                    kHelperSilenceLimit, DefaultHelperSessions());
   }
 }
 
@@ -103,6 +106,7 @@ ReaderContext ReaderContextFor(DeployedTools& tools, const std::string& temp_fol
   context.media_info = tools.media_info_loaded ? &tools.media_info : nullptr;
   context.exiftool = tools.exiftool_session.get();
   context.image_helper = tools.image_helper.get();
+  context.pdf_helper = tools.pdf_helper.get();
   context.pdfinfo = tools.pdfinfo;
   context.msgtext = tools.msgtext;
   return context;

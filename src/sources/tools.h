@@ -37,6 +37,8 @@ struct DeployedTools {
   std::unique_ptr<ExifToolSession> exiftool_session;
   // The image helpers (exiv2); null when the helper program is missing.
   std::unique_ptr<HelperPool> image_helper;
+  // The PDF helpers (poppler), the same program; null when it is missing.
+  std::unique_ptr<HelperPool> pdf_helper;
 };
 
 // Start-up: loads MediaInfo, ends leftover ExifTool processes and copies ExifTool into the temp

@@ -129,6 +129,30 @@ TEST(PdfReportTest, ALongListContinuesOnPagesOfTheSameFormatWithoutTitleRow) {
   EXPECT_NE(rest.find("IMG_147.jpg"), std::string::npos) << "the last row";
 }
 
+TEST(PdfReportTest, EveryNameOfAManyPageReportIsTextAndTheFileOpensFittedInOneColumn) {
+  const ResultList list = test::ListOfLines(400);
+  test::TempFolder folder;
+  const std::string path = folder.path() + "many.pdf";
+  test::RecordingView view;
+  ASSERT_EQ(ExportPdfReport(list, Request(path), view), ExportOutcome::kWritten);
+  ASSERT_GE(ReadPdfInfo(path).pages, 4);
+  const std::string text = PdfText(path);
+  for (size_t i = 1; i + 2 < 400; ++i) {
+    const std::string name = "IMG_" + std::to_string(i) + ".jpg\n";
+    EXPECT_NE(text.find(name), std::string::npos) << name;
+  }
+  // poppler reads the file without a complaint: the update of the catalogue is sound.
+  const test::ToolResult complaints = test::RunTool(
+      "sh", {"-c", "pdfinfo \"$0\" 2>&1 >/dev/null; pdftotext \"$0\" - 2>&1 >/dev/null", path});
+  EXPECT_EQ(complaints.out, "");
+  const std::string bytes = test::ReadFileBytes(path);
+  const size_t catalog = bytes.rfind("/Type /Catalog");
+  ASSERT_NE(catalog, std::string::npos);
+  const std::string tail = bytes.substr(catalog);
+  EXPECT_NE(tail.find("/PageLayout /OneColumn"), std::string::npos) << tail;
+  EXPECT_NE(tail.find(" /Fit]"), std::string::npos) << tail;
+}
+
 TEST(PdfReportTest, TheEmptyListIsOneEmptyA4PortraitPage) {
   test::TempFolder folder;
   const std::string path = folder.path() + "empty.pdf";

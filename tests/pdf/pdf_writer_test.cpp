@@ -20,9 +20,9 @@ using test::ReadFileBytes;
 using test::ReadPdfInfo;
 
 // A started document with one page, the usual report settings and a monospaced font.
-void StartDocument(PdfWriter& writer, std::string_view orientation = "P",
+void StartDocument(PdfWriter& writer, const std::string& path, std::string_view orientation = "P",
                    std::string_view format = "") {
-  ASSERT_TRUE(writer.Create(orientation, "mm", format)) << writer.LastError();
+  ASSERT_TRUE(writer.Create(orientation, "mm", format, path)) << writer.LastError();
   ASSERT_TRUE(writer.AddPage(orientation, format)) << writer.LastError();
   writer.SetMargins(5, 5, 5);
   writer.SetAutoPageBreak(true, 5);
@@ -53,7 +53,7 @@ TEST(PdfWriterTest, NonAsciiAndBadBytesShowWithTheEmbeddedFontInCompressedStream
   test::TempFolder folder;
   const std::string path = folder.path() + "text.pdf";
   PdfWriter writer;
-  StartDocument(writer);
+  StartDocument(writer, path);
   writer.Cell(100, 3.4, "Grüße Ωmega 東京", 0, 1, "L", false, 0);
   writer.Cell(100, 3.4,
               std::string("bad\xFF"
@@ -61,7 +61,7 @@ TEST(PdfWriterTest, NonAsciiAndBadBytesShowWithTheEmbeddedFontInCompressedStream
               0, 1, "L", false, 0);
   writer.SetFont("Consolas", "B", 9);
   writer.Cell(100, 3.4, "fett äöü", 0, 1, "L", false, 0);
-  ASSERT_TRUE(writer.Save(path)) << writer.LastError();
+  ASSERT_TRUE(writer.Save()) << writer.LastError();
 
   const std::string text = PdfText(path);
   EXPECT_NE(text.find("Grüße Ωmega"), std::string::npos) << text;
@@ -82,13 +82,13 @@ TEST(PdfWriterTest, PageFormatOrientationInformationAndViewerPreferences) {
   test::TempFolder folder;
   const std::string path = folder.path() + "a3.pdf";
   PdfWriter writer;
-  StartDocument(writer, "L", "841.89,1190.55");
+  StartDocument(writer, path, "L", "841.89,1190.55");
   writer.SetCreator("Kalvento");
   writer.SetSubject("Ergebnisliste");
   writer.SetTitle("/home/jürgen/Bilder/");
   writer.SetDisplayMode(-1, "/OneColumn");
   writer.Cell(50, 3.4, "x", 0, 0, "L", false, 0);
-  ASSERT_TRUE(writer.Save(path)) << writer.LastError();
+  ASSERT_TRUE(writer.Save()) << writer.LastError();
 
   const test::PdfInfo info = ReadPdfInfo(path);
   ASSERT_EQ(info.pages, 1);
@@ -108,7 +108,7 @@ TEST(PdfWriterTest, AutomaticPageBreakKeepsFormatAndXAndStartsAtTheTop) {
   test::TempFolder folder;
   const std::string path = folder.path() + "pages.pdf";
   PdfWriter writer;
-  StartDocument(writer, "L", "");
+  StartDocument(writer, path, "L", "");
   // A4 landscape: 210 mm high; rows from y 5 while y + 3.4 <= 205: 58 rows a page.
   for (int row = 1; row <= 120; ++row) {
     writer.SetXY(20, writer.Y());
@@ -120,7 +120,7 @@ TEST(PdfWriterTest, AutomaticPageBreakKeepsFormatAndXAndStartsAtTheTop) {
     }
     writer.Ln(-1);
   }
-  ASSERT_TRUE(writer.Save(path)) << writer.LastError();
+  ASSERT_TRUE(writer.Save()) << writer.LastError();
 
   const test::PdfInfo info = ReadPdfInfo(path);
   ASSERT_EQ(info.pages, 3);
@@ -140,7 +140,7 @@ TEST(PdfWriterTest, FitCellDrawsTheLongestFittingPartWithTheSuffixAndReturnsTheR
   test::TempFolder folder;
   const std::string path = folder.path() + "fit.pdf";
   PdfWriter writer;
-  StartDocument(writer);
+  StartDocument(writer, path);
   const double letter = writer.GetStringWidth("X");
   ASSERT_GT(letter, 1.0);
   EXPECT_NEAR(writer.GetStringWidth("XXXXXXXXXX"), 10 * letter, 1e-9);
@@ -153,7 +153,7 @@ TEST(PdfWriterTest, FitCellDrawsTheLongestFittingPartWithTheSuffixAndReturnsTheR
   const std::string rest = writer.FitCell(width, 3.4, long_text, 0, 1, "L", false, 0, "...");
   EXPECT_EQ(rest, long_text.substr(std::string("/home/ä").size()));
   EXPECT_TRUE(IsValidUtf8(rest));
-  ASSERT_TRUE(writer.Save(path)) << writer.LastError();
+  ASSERT_TRUE(writer.Save()) << writer.LastError();
 
   const std::string text = PdfText(path);
   EXPECT_NE(text.find("short\n"), std::string::npos) << text;
@@ -165,8 +165,8 @@ TEST(PdfWriterTest, AnEmptyDocumentIsOneA4PortraitPage) {
   test::TempFolder folder;
   const std::string path = folder.path() + "empty.pdf";
   PdfWriter writer;
-  ASSERT_TRUE(writer.Create("P", "mm", ""));
-  ASSERT_TRUE(writer.Save(path)) << writer.LastError();
+  ASSERT_TRUE(writer.Create("P", "mm", "", path));
+  ASSERT_TRUE(writer.Save()) << writer.LastError();
   const test::PdfInfo info = ReadPdfInfo(path);
   ASSERT_EQ(info.pages, 1);
   EXPECT_NEAR(info.page_sizes.at(0).first, 595.28, 0.01);
@@ -175,18 +175,21 @@ TEST(PdfWriterTest, AnEmptyDocumentIsOneA4PortraitPage) {
 
 TEST(PdfWriterTest, LibraryErrorsAreResultsAndEndTheDocument) {
   test::TempFolder folder;
+  const std::string refused = folder.path() + "refused.pdf";
   PdfWriter writer;
-  // libharu refuses pages above 14,400 points.
-  ASSERT_TRUE(writer.Create("P", "pt", "20000,30000"));
+  // Pages above 14,400 points are refused.
+  ASSERT_TRUE(writer.Create("P", "pt", "20000,30000", refused));
   EXPECT_FALSE(writer.AddPage("P", ""));
   EXPECT_FALSE(writer.LastError().empty());
   writer.Cell(10, 10, "ignored", 1, 0, "L", true, 0);
-  EXPECT_FALSE(writer.Save(folder.path() + "refused.pdf"));
-  EXPECT_FALSE(test::PathExistsForTest(folder.path() + "refused.pdf"));
+  EXPECT_FALSE(writer.Save());
+  EXPECT_FALSE(test::PathExistsForTest(refused));
+  EXPECT_TRUE(test::EntryNames(folder.path()).empty()) << "no temporary file left";
 
   // A new document starts clean.
   ASSERT_TRUE(writer.Create("P", "mm", ""));
   EXPECT_TRUE(writer.LastError().empty());
+  EXPECT_FALSE(writer.Save()) << "a document that only measures has no file";
   EXPECT_FALSE(writer.Create("P", "furlong", ""));
   EXPECT_FALSE(writer.Create("Q", "mm", ""));
   EXPECT_FALSE(writer.Create("P", "mm", "wide,high"));
@@ -196,17 +199,27 @@ TEST(PdfWriterTest, AFailedSaveLeavesTheOldFile) {
   test::TempFolder folder;
   const std::string old_file = folder.WriteFile("old.pdf", "old contents");
   PdfWriter writer;
-  StartDocument(writer);
-  writer.Cell(10, 3.4, "new", 0, 0, "L", false, 0);
-  EXPECT_FALSE(writer.Save(folder.path() + "missing/folder.pdf"));
-  // Replacing the file with a folder of the name fails after the document was written.
+  EXPECT_FALSE(writer.Create("P", "mm", "", folder.path() + "missing/folder.pdf"));
+  EXPECT_FALSE(writer.LastError().empty());
+  // A folder of the name is not replaced.
   const std::string blocked = folder.MakeFolder("blocked.pdf");
   folder.WriteFile("blocked.pdf/keep", "x");
-  EXPECT_FALSE(writer.Save(folder.path() + "blocked.pdf"));
+  EXPECT_FALSE(writer.Create("P", "mm", "", folder.path() + "blocked.pdf"));
   EXPECT_TRUE(test::PathExistsForTest(blocked + "keep"));
+
+  // A document drawn but not saved leaves the old file and no temporary one.
+  StartDocument(writer, old_file);
+  writer.Cell(10, 3.4, "new", 0, 0, "L", false, 0);
+  ASSERT_TRUE(writer.Create("P", "mm", ""));
   EXPECT_EQ(ReadFileBytes(old_file), "old contents");
-  ASSERT_TRUE(writer.Save(old_file));
+  EXPECT_EQ(test::EntryNames(folder.path()).size(), 2u);
+
+  StartDocument(writer, old_file);
+  writer.Cell(10, 3.4, "new", 0, 0, "L", false, 0);
+  EXPECT_EQ(ReadFileBytes(old_file), "old contents") << "replaced only when complete";
+  ASSERT_TRUE(writer.Save()) << writer.LastError();
   EXPECT_EQ(ReadFileBytes(old_file).substr(0, 5), "%PDF-");
+  EXPECT_NE(PdfText(old_file).find("new"), std::string::npos);
 }
 
 }  // namespace

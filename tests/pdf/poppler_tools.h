@@ -37,7 +37,7 @@ inline std::string ShellQuoted(const std::string& text) {
 }
 
 // Runs the program with the arguments; its standard output, standard error dropped (poppler
-// warns about libharu's identity ToUnicode map there).
+// may warn about a damaged file there).
 inline ToolResult RunTool(const std::string& program, const std::vector<std::string>& arguments) {
   std::string command = program;
   for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);

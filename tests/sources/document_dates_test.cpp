@@ -19,12 +19,14 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "sources/pdf_fixtures.h"
 #include "sources/zip_member.h"
 #include "test_support.h"
 
 namespace kalvento {
 namespace {
 
+using test::MinimalPdf;
 using test::TempFolder;
 
 constexpr const char* kPdfInfo = "/usr/bin/pdfinfo";
@@ -48,31 +50,6 @@ std::string PdfInfoStandIn(const TempFolder& folder, const std::string& expected
                        "printf 'Title:           a title\\n'\n"
                        "printf '%s\\n' " +
                        lines + "\n");
-}
-
-// A small well-formed PDF whose information dictionary holds `info`.
-std::string MinimalPdf(const std::string& info) {
-  const std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
-      "<< " + info + " >>",
-  };
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    std::string number = std::to_string(offset);
-    pdf += std::string(10 - number.size(), '0') + number + " 00000 n \n";
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-         " /Root 1 0 R /Info 4 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
 }
 
 // A ZIP archive written with minizip; members in the order given.

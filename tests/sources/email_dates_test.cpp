@@ -211,24 +211,19 @@ TEST(MsgUtf16DateTest, ScansTheFirstBytes) {
 
 TEST(MsgUtf16DateTest, ReadsAMsgThatIsNoCompoundFile) {
   TempFolder folder;
-  ReaderContext context;  // no converter needed
   const std::string text = Wide("From: ann\r\nDate: Sun, 14 Jul 2019 10:12:33\r\n\r\nHi");
-  EXPECT_EQ(ReadMsgDate(folder.WriteFile("text.msg", "\xFF\xFE" + text), context),
-            "2019-07-14 10:12:33");
+  EXPECT_EQ(ReadMsgDate(folder.WriteFile("text.msg", "\xFF\xFE" + text)), "2019-07-14 10:12:33");
   // Only a whole compound-file signature goes to the converter.
-  EXPECT_EQ(ReadMsgDate(folder.WriteFile("d0.msg", "\xD0\x00" + text), context),
-            "2019-07-14 10:12:33");
+  EXPECT_EQ(ReadMsgDate(folder.WriteFile("d0.msg", "\xD0\x00" + text)), "2019-07-14 10:12:33");
   // The scan ends after 192 KiB.
   const std::string date = Wide("Date: Sun, 14 Jul 2019 10:12:33");
   EXPECT_EQ(ReadMsgDate(
-                folder.WriteFile("edge.msg", std::string(kMsgScanBytes - date.size(), 'x') + date),
-                context),
+                folder.WriteFile("edge.msg", std::string(kMsgScanBytes - date.size(), 'x') + date)),
             "2019-07-14 10:12:33");
-  EXPECT_EQ(ReadMsgDate(folder.WriteFile("beyond.msg", std::string(kMsgScanBytes - 11, 'x') + date),
-                        context),
-            "");
-  EXPECT_EQ(ReadMsgDate(folder.WriteFile("empty.msg", ""), context), "");
-  EXPECT_EQ(ReadMsgDate(folder.path() + "missing.msg", context), "");
+  EXPECT_EQ(
+      ReadMsgDate(folder.WriteFile("beyond.msg", std::string(kMsgScanBytes - 11, 'x') + date)), "");
+  EXPECT_EQ(ReadMsgDate(folder.WriteFile("empty.msg", "")), "");
+  EXPECT_EQ(ReadMsgDate(folder.path() + "missing.msg"), "");
 }
 
 // A .dat file of `size` bytes with a 56-byte record at 4258.
@@ -391,15 +386,16 @@ TEST_F(MsgConverterTest, WithoutTransportHeadersTheSubmitTimeInLocalTime) {
   EXPECT_TRUE(test::EntryNames(temp_.path()).empty());
 }
 
-TEST_F(MsgConverterTest, NothingIsConvertedIntoATempFolderOthersCanWriteTo) {
+TEST_F(MsgConverterTest, ACompoundFileIsReadInProcessWithoutConverterOrScratch) {
   test::MsgStorage message = test::MsgMessageStorage();
   message.Unicode(0x007D, kHeaders);
   const std::string path = files_.WriteFile("mail.msg", test::MsgBytes(message));
+  ReaderContext bare;  // no converter, no temp folder
+  EXPECT_EQ(ReadEmailDates(path, bare).created, MakeDate(2019, 7, 14, 10, 12, 33));
   chmod(temp_.path().c_str(), 0777);
-  EXPECT_EQ(ReadEmailDates(path, context_).created, 0);
+  EXPECT_EQ(ReadEmailDates(path, context_).created, MakeDate(2019, 7, 14, 10, 12, 33));
   EXPECT_TRUE(test::EntryNames(temp_.path()).empty());
   chmod(temp_.path().c_str(), 0700);
-  EXPECT_EQ(ReadEmailDates(path, context_).created, MakeDate(2019, 7, 14, 10, 12, 33));
 }
 
 TEST_F(MsgConverterTest, StartUpRemovesOnlyTheScratchOfProgramsThatHaveGone) {
@@ -415,63 +411,61 @@ TEST_F(MsgConverterTest, StartUpRemovesOnlyTheScratchOfProgramsThatHaveGone) {
                                       "tempmsg-abc.txt"}));
 }
 
-TEST_F(MsgConverterTest, NoDateWhenTheConverterFailsOrIsMissing) {
+TEST_F(MsgConverterTest, NoDateForADamagedCompoundFile) {
   const std::string damaged = files_.WriteFile("bad.msg", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 junk");
-  EXPECT_EQ(ReadMsgDate(damaged, context_), "");
-  EXPECT_TRUE(test::EntryNames(temp_.path()).empty());
-
-  test::MsgStorage message = test::MsgMessageStorage();
-  message.Unicode(0x007D, kHeaders);
-  const std::string good = files_.WriteFile("good.msg", test::MsgBytes(message));
-  ReaderContext missing = context_;
-  missing.msgtext.clear();
-  EXPECT_EQ(ReadMsgDate(good, missing), "");
-  missing.msgtext = files_.path() + "no-such-converter";
-  EXPECT_EQ(ReadMsgDate(good, missing), "");
+  EXPECT_EQ(ReadMsgDate(damaged), "");
+  EXPECT_EQ(ReadMsgDate(files_.WriteFile("cut.msg",
+                                         test::MsgBytes(test::MsgMessageStorage()).substr(0, 700))),
+            "");
   EXPECT_TRUE(test::EntryNames(temp_.path()).empty());
 }
 
-// A stand-in converter (a shell script) shows the command line, the working folder and the
-// clean-up.
-TEST_F(MsgConverterTest, CommandLineWorkingFolderAndScratchNames) {
-  const std::string record = files_.path() + "call.txt";
-  const std::string script = files_.WriteFile(
-      "fake-msgtext",
-      "#!/bin/sh\n"
-      "pwd > '" +
-          record +
-          "'\n"
-          "printf '%s\\n' \"$@\" >> '" +
-          record +
-          "'\n"
-          "printf 'Subject: x\\nDate: Mon, 1 Jan 2001 01:02:03 +0000\\n' > \"$3\"\n"
-          "mkdir -p \"$4/sub\" && echo x > \"$4/a.bin\" && ln -s '" +
-          files_.path() + "' \"$4/link\"\n");
-  ASSERT_EQ(chmod(script.c_str(), 0755), 0);
-  const std::string path = files_.WriteFile("mail.msg", test::MsgBytes(test::MsgMessageStorage()));
-  context_.msgtext = script;
-  EXPECT_EQ(ReadMsgDate(path, context_), "2001-01-01 02:02:03");  // UTC, shown in Berlin time
-  const std::string tag = std::to_string(getpid());
-  EXPECT_EQ(test::ReadFileBytes(record), platform::WithoutTrailingSlash(temp_.path()) + "\n/d\n" +
-                                             path + "\n" + temp_.path() + "tempmsg-" + tag +
-                                             ".txt\n" + temp_.path() + "tempmsgdata-" + tag + "\n");
-  EXPECT_TRUE(test::EntryNames(temp_.path()).empty());
-  // The link in the attachment folder was removed, not followed.
-  EXPECT_TRUE(test::PathExistsForTest(record));
-  EXPECT_TRUE(test::PathExistsForTest(path));
-}
-
-TEST_F(MsgConverterTest, AConverterThatHangsIsEnded) {
-  const std::string script = files_.WriteFile(
-      "hanging-msgtext",
-      "#!/bin/sh\nprintf 'Date: Mon, 1 Jan 2001 01:02:03 +0000\\n' > \"$3\"\nexec sleep 60\n");
-  ASSERT_EQ(chmod(script.c_str(), 0755), 0);
-  const std::string path = files_.WriteFile("mail.msg", test::MsgBytes(test::MsgMessageStorage()));
-  context_.msgtext = script;
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(ReadMsgDate(path, context_, 500), "2001-01-01 02:02:03");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-  EXPECT_TRUE(test::EntryNames(temp_.path()).empty());
+// The date read in process is the date of the text the converter program writes, on every
+// message of these tests and of the fuzzing corpus.
+TEST_F(MsgConverterTest, TheDateIsTheOneOfTheConvertersText) {
+  std::vector<std::string> paths;
+  const auto add = [&](const std::string& name, test::MsgStorage message) {
+    paths.push_back(files_.WriteFile(name, test::MsgBytes(message)));
+  };
+  add("plain.msg", test::MsgMessageStorage());
+  add("headers.msg", std::move(test::MsgMessageStorage().Unicode(0x007D, kHeaders)));
+  add("submit.msg", std::move(test::MsgMessageStorage()
+                                  .Unicode(0x0037, "Hi")
+                                  .Time(0x0039, test::FileTimeFromUnix(1577923200))));
+  add("delivered.msg",
+      std::move(test::MsgMessageStorage().Time(0x0E06, test::FileTimeFromUnix(1563091953))));
+  add("folded.msg", std::move(test::MsgMessageStorage().Unicode(
+                        0x007D, "From: a\r\nDate: Fri, 16 Oct 2020\r\n 10:39:41 +1300\r\n\r\n")));
+  add("nodate.msg", std::move(test::MsgMessageStorage()
+                                  .Unicode(0x007D, "From: a\r\n\r\n")
+                                  .Time(0x0039, test::FileTimeFromUnix(1572136200))));
+  add("attached.msg",
+      std::move(
+          test::MsgMessageStorage().Unicode(0x007D, kHeaders).Attachment("pic.jpg", "jpeg bytes")));
+  const std::string corpus = std::string(KALVENTO_FIXTURES) + "/../fuzz/corpus/";
+  for (const char* name : {"msg_compound/eightbit.msg", "msg_compound/minimal.msg",
+                           "msg_compound/headers.msg", "msg_utf16/text.msg"}) {
+    paths.push_back(corpus + name);
+  }
+  int dated = 0;
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(test::PathExistsForTest(path));
+    const std::string text_file = temp_.path() + "converted.txt";
+    const std::string command = std::string(KALVENTO_MSGTEXT) + " /d '" + path + "' '" + text_file +
+                                "' '" + temp_.path() + "attachments' 2>/dev/null";
+    std::string expected;
+    if (HasCompoundFileSignature(test::ReadFileBytes(path).substr(0, 8))) {
+      ASSERT_EQ(std::system(command.c_str()), 0);
+      const std::string text = test::ReadFileBytes(text_file);
+      expected = DateFromMessageText(text, false);
+    } else {
+      expected = DateFromUtf16Bytes(test::ReadFileBytes(path));
+    }
+    EXPECT_EQ(ReadMsgDate(path), expected);
+    if (!expected.empty()) ++dated;
+  }
+  EXPECT_GE(dated, 7);
 }
 
 }  // namespace
