@@ -424,14 +424,14 @@ void UndoRunner::AddRow(const std::array<std::string, kColumnCount>& fields) {
 
 void UndoRunner::ShowSummary() {
   view_.SetFileCount(std::to_string(list_.file_count));
-  const std::string passed = Text("TXT00436") + " " + std::to_string(outcome_.files_passed_over);
+  const std::string passed = Text("TXT00444") + " " + std::to_string(outcome_.files_passed_over);
   if (request_.dry_run) {
-    view_.SetStatusText("  " + Text("TXT00435") + " " + std::to_string(outcome_.files_restored) +
+    view_.SetStatusText("  " + Text("TXT00443") + " " + std::to_string(outcome_.files_restored) +
                         ", " + passed);
     return;
   }
-  view_.SetStatusText("  " + Text("TXT00437") + " " + std::to_string(outcome_.files_restored) +
-                      ", " + passed + ", " + Text("TXT00438") + " " +
+  view_.SetStatusText("  " + Text("TXT00445") + " " + std::to_string(outcome_.files_restored) +
+                      ", " + passed + ", " + Text("TXT00446") + " " +
                       std::to_string(outcome_.files_failed));
 }
 

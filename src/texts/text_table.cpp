@@ -316,10 +316,10 @@ constexpr Entry kTexts[] = {
      "Die Liste zeigt, was das Rückgängigmachen ändern würde. Sollen diese Dateien jetzt "
      "zurückgesetzt werden?"},
     // Status line after an undo's trial run and after the undo, each count after " ".
-    {"TXT00435", "Vorschau, noch nichts geändert; zurückzusetzen:"},
-    {"TXT00436", "übergangen:"},
-    {"TXT00437", "Zurückgesetzt:"},
-    {"TXT00438", "fehlgeschlagen:"},
+    {"TXT00443", "Vorschau, noch nichts geändert; zurückzusetzen:"},
+    {"TXT00444", "übergangen:"},
+    {"TXT00445", "Zurückgesetzt:"},
+    {"TXT00446", "fehlgeschlagen:"},
     {"TXT00430", "Die Datei ist kein Korrekturprotokoll von Kalvento, es wurde nichts geändert"},
     // Followed by " " and the line number.
     {"TXT00431", "Das Protokoll ist beschädigt, es wurde nichts geändert; fehlerhafte Zeile"},

@@ -498,15 +498,15 @@ class WindowTest : public QObject {
     QVERIFY(WaitForRun());
     QTRY_VERIFY_WITH_TIMEOUT(questions_.size() == 1 && !window_->RunActive(), 60000);
     QVERIFY(WaitForRun());
-    QCOMPARE(asked_with, QStringLiteral("|3|  ") + T("TXT00435") + QStringLiteral(" 3, ") +
-                             T("TXT00436") + QStringLiteral(" 0"));
+    QCOMPARE(asked_with, QStringLiteral("|3|  ") + T("TXT00443") + QStringLiteral(" 3, ") +
+                             T("TXT00444") + QStringLiteral(" 0"));
     // After the undo: its rows laid out as well, its counts and its status.
     QCOMPARE(ColumnProblem(), QString());
     QCOMPARE(Find<QLabel>("FileCount")->text(), QStringLiteral("3"));
     QCOMPARE(Find<QLabel>("LineCounter")->text(), T("GAD00221") + QStringLiteral(" 0 / 0"));
     QCOMPARE(Find<QLabel>("StatusField")->text(),
-             QStringLiteral("  ") + T("TXT00437") + QStringLiteral(" 3, ") + T("TXT00436") +
-                 QStringLiteral(" 0, ") + T("TXT00438") + QStringLiteral(" 0"));
+             QStringLiteral("  ") + T("TXT00445") + QStringLiteral(" 3, ") + T("TXT00444") +
+                 QStringLiteral(" 0, ") + T("TXT00446") + QStringLiteral(" 0"));
     // The last log is now the undo's own, in the same form, and it opens.
     const std::string undo_log = window_->SettingsFromControls().last_log;
     QVERIFY(undo_log != correction_log);
