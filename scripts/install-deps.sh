@@ -14,6 +14,7 @@ packages=(
   libmediainfo0v5 libmediainfo-dev
   poppler-utils
   libgsf-1-dev
+  nlohmann-json3-dev
   libhpdf-dev libfontconfig-dev
   qt6-base-dev qt6-translations-l10n
   openssl python3

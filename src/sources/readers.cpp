@@ -11,6 +11,7 @@
 #include "sources/email_dates.h"
 #include "sources/exiftool_session.h"
 #include "sources/image_dates.h"
+#include "sources/takeout_sidecar.h"
 #include "util/strings.h"
 
 namespace kalvento {
@@ -66,6 +67,10 @@ DocumentDates ReadDocumentOrMessageDates(const std::string& path, ReaderContext&
   return ReadDocumentDates(path, context);
 }
 
+DateValue ReadTakeoutSidecar(const std::string& path, ReaderContext&) {
+  return ReadTakeoutTakenDate(path);
+}
+
 void ExpectExifToolFiles(std::vector<std::string> paths, ReaderContext& context) {
   if (context.exiftool != nullptr) context.exiftool->ExpectFiles(std::move(paths));
 }
@@ -113,6 +118,7 @@ FileReaders InstalledReaders() {
   readers.heic = ReadHeicDate;
   readers.exif_image = ReadExifImageDates;
   readers.audio_video = ReadAudioVideoDate;
+  readers.takeout_sidecar = ReadTakeoutSidecar;
   readers.end_of_run = EndOfRun;
   readers.exif_files_ahead = ExpectExifToolFiles;
   return readers;

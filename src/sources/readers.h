@@ -59,6 +59,9 @@ struct FileReaders {
   // Told, before a folder's files are read, which of them will go to exif_image, in that order
   // (lets ExifTool read them ahead).
   void (*exif_files_ahead)(std::vector<std::string> paths, ReaderContext& context) = nullptr;
+  // The date a photo export's JSON sidecar (at `path`) records; asked only when that source's
+  // turn comes in a list.
+  DateValue (*takeout_sidecar)(const std::string& path, ReaderContext& context) = nullptr;
 };
 
 // The readers of this build.
