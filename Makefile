@@ -54,6 +54,7 @@ bench: build
 	bash bench/undo.sh
 	bash bench/exports.sh
 	bash bench/images.sh
+	bash bench/takeout.sh
 	bash bench/window.sh
 	bash bench/view.sh
 

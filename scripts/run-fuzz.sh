@@ -21,7 +21,7 @@ export G_SLICE=always-malloc
 # the bound is fuzzed too. Targets not named here read small heads or lines.
 max_len_of() {
   case $1 in
-    heic | avchd) echo $((1048576 + 4096)) ;;              # 1 MiB heads
+    heic | avchd | takeout_sidecar) echo $((1048576 + 4096)) ;;  # 1 MiB heads, sidecars
     msg_utf16) echo $((196608 + 4096)) ;;                  # the .msg scan
     eml | ole_summary) echo $((4 * 1048576 + 4096)) ;;     # message text, summary stream
     xmp) echo $((16 * 1048576 + 4096)) ;;                  # sidecar files

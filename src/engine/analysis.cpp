@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "engine/start_folder.h"
 #include "platform/clock.h"
@@ -17,6 +18,7 @@
 #include "platform/natural_order.h"
 #include "platform/paths.h"
 #include "sources/filename_date.h"
+#include "sources/takeout_sidecar.h"
 #include "texts/program_config.h"
 #include "texts/text_table.h"
 #include "util/strings.h"
@@ -44,6 +46,7 @@ struct TargetRun {
   int cross_index = -1;
   int fixed_index = -1;
   int name_index = -1;
+  int json_index = -1;  // "JSON taken", looked up only when its turn comes in the list
   DateValue fixed_date = 0;
   std::unique_ptr<FileNameMatcher> matcher;
   Candidates candidates;
@@ -79,7 +82,8 @@ class AnalysisRunner {
   void DispatchReader(const std::string& path, std::string_view name);
   void AnnounceExifToolFiles(const std::string& folder, const std::vector<FileItem>& files);
   void Offer(std::string_view code, DateValue date, std::string_view info_key);
-  void ChooseAndFill(TargetRun& run, const FileItem& file,
+  void OfferSidecarDate(const std::string& folder, const std::string& name);
+  void ChooseAndFill(TargetRun& run, const std::string& folder, const FileItem& file,
                      std::array<std::string, kColumnCount>& cells);
   bool EveryEleventhFolderStop();
   bool AskStop();
@@ -97,6 +101,10 @@ class AnalysisRunner {
   bool need_documents_ = false;
   bool need_images_ = false;
   bool need_audio_video_ = false;
+  bool need_sidecars_ = false;
+  // The names of the folder's files, while its files are analysed, for finding sidecars.
+  std::unordered_set<std::string_view> folder_names_;
+  bool sidecar_asked_ = false;  // for the file being analysed
   // What the scan read of each folder (files with their times), by folder-list index, so that
   // the per-folder pass does not read the folder a second time. Empty: not read yet.
   std::vector<std::optional<std::vector<platform::FolderEntry>>> listings_;
@@ -161,6 +169,7 @@ void AnalysisRunner::TakeRunState() {
       if (code == "SAMEDATE") run.same_index = entry.index;
       if (code == "CROSSDATE") run.cross_index = entry.index;
       if (code == "FIXEDDATE") run.fixed_index = entry.index;
+      if (code == "JSON taken") run.json_index = entry.index, need_sidecars_ = true;
     }
     if (run.name_index >= 0)
       run.matcher = BuildFileNameMatcher(request_.settings.Of(target).pattern);
@@ -367,6 +376,18 @@ void AnalysisRunner::DispatchReader(const std::string& path, std::string_view na
   }
 }
 
+// The date of the file's photo-export sidecar, found among the folder's files; asked once per file.
+void AnalysisRunner::OfferSidecarDate(const std::string& folder, const std::string& name) {
+  if (sidecar_asked_ || !request_.readers.takeout_sidecar) return;
+  sidecar_asked_ = true;
+  for (const std::string& sidecar : TakeoutSidecarNames(name)) {
+    if (!folder_names_.contains(sidecar)) continue;
+    Offer("JSON taken", request_.readers.takeout_sidecar(folder + sidecar, request_.context),
+          "GAD00410");
+    return;
+  }
+}
+
 // The files DispatchReader will send to the ExifTool reader and to the exiv2 reader, in their
 // order, so that ExifTool and the helpers can read them ahead while the run works through the
 // folder.
@@ -390,7 +411,7 @@ void AnalysisRunner::AnnounceExifToolFiles(const std::string& folder,
   }
 }
 
-void AnalysisRunner::ChooseAndFill(TargetRun& run, const FileItem& file,
+void AnalysisRunner::ChooseAndFill(TargetRun& run, const std::string& folder, const FileItem& file,
                                    std::array<std::string, kColumnCount>& cells) {
   const bool created = run.target == Target::kCreated;
   const DateValue own = created ? file.dates.created : file.dates.modified;
@@ -416,7 +437,10 @@ void AnalysisRunner::ChooseAndFill(TargetRun& run, const FileItem& file,
   DateValue chosen = 0;
   const std::string* info = nullptr;
   for (const SourceEntry& entry : run.order) {
-    if (entry.enabled && candidates.date[entry.index] > 0) {
+    if (!entry.enabled) continue;
+    // The sidecar is read only when no source before it gave a date.
+    if (entry.index == run.json_index) OfferSidecarDate(folder, file.name);
+    if (candidates.date[entry.index] > 0) {
       chosen = candidates.date[entry.index];
       info = candidates.info[entry.index];
       break;
@@ -443,8 +467,9 @@ void AnalysisRunner::AnalyseFile(const std::string& folder, const FileItem& file
   cells[list_.ColumnNumber("FILE Created") - 1] = FormatDate(kDisplayMask, file.dates.created);
   cells[list_.ColumnNumber("FILE Modified") - 1] = FormatDate(kDisplayMask, file.dates.modified);
   for (TargetRun& run : targets_) run.candidates = Candidates{};
+  sidecar_asked_ = false;
   DispatchReader(folder + file.name, file.name);
-  for (TargetRun& run : targets_) ChooseAndFill(run, file, cells);
+  for (TargetRun& run : targets_) ChooseAndFill(run, folder, file, cells);
   if (list_.GrowWidths(cells)) width_grew_ = true;
   AddLine(JoinRow(cells), 1);
 }
@@ -471,11 +496,17 @@ bool AnalysisRunner::AnalyseOneFolder(size_t index) {
   });
   width_grew_ = false;
   AnnounceExifToolFiles(folder, files);
+  folder_names_.clear();
+  if (need_sidecars_) {
+    folder_names_.reserve(files.size());
+    for (const FileItem& file : files) folder_names_.insert(file.name);
+  }
   for (const FileItem& file : files) {
     if (view_.PollEscapeKey() && AskStop()) return true;
     AnalyseFile(folder, file);
     ++list_.file_count;
   }
+  folder_names_.clear();
   if (width_grew_) {
     int64_t extent = 0;
     for (int i = 1; i <= kColumnCount; ++i) extent += list_.widths[i] + 2;

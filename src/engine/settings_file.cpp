@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kDefaultListText = "0,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;10,0";
+constexpr std::string_view kDefaultListText = "0,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;10,0;11,0";
 // A key with its default value that a file lacking the key does not get: loading and saving such
 // a file leaves it as it was.
 constexpr std::pair<std::string_view, std::string_view> kQuietDefaults[] = {
@@ -297,10 +297,12 @@ std::string EncodeSourceList(const SourceList& list) {
 
 SourceList DecodeSourceList(std::string_view text) {
   std::string upgraded(text);
-  if (upgraded.find("10,") == std::string::npos) {
-    // A list from the days of ten sources: the fixed date joins at the end, switched off.
+  // A list saved before a source was added (the fixed date after ten sources, the JSON sidecars
+  // after eleven): the new source joins at the end, switched off.
+  for (const std::string_view added : {"10", "11"}) {
+    if (upgraded.find(std::string(added) + ",") != std::string::npos) continue;
     while (!upgraded.empty() && upgraded.back() == ';') upgraded.pop_back();
-    upgraded += ";10,0;";
+    upgraded += ";" + std::string(added) + ",0;";
   }
   const std::vector<std::string_view> fields = SplitText(upgraded, ';');
   SourceList list;

@@ -47,8 +47,8 @@ std::string SerializeSettings(const StoredSettings& settings, std::string_view e
 // into place, keeping the file's mode; false when that fails.
 bool SaveSettings(const std::string& path, const StoredSettings& settings);
 
-// The source-list text "i,e;" x 11, and its reading with the upgrade of ten-entry lists. A text
-// that does not name every index once gives the default list.
+// The source-list text "i,e;" x 12, and its reading with the upgrade of ten- and eleven-entry
+// lists. A text that does not name every index once gives the default list.
 std::string EncodeSourceList(const SourceList& list);
 SourceList DecodeSourceList(std::string_view text);
 

@@ -3,16 +3,18 @@
 
 #include "engine/source_codes.h"
 
+#include "texts/text_table.h"
+
 namespace kalvento {
 namespace {
 
 constexpr std::array<std::string_view, kSourceCount> kCreatedCodes = {
     "DOCS created", "EXIF taken", "IPTC created", "AV recorded", "DOCS modified", "EXIF changed",
-    "XMP modified", "FILENAME",   "SAMEDATE",     "CROSSDATE",   "FIXEDDATE"};
+    "XMP modified", "FILENAME",   "SAMEDATE",     "CROSSDATE",   "FIXEDDATE",     "JSON taken"};
 
 constexpr std::array<std::string_view, kSourceCount> kModifiedCodes = {
     "DOCS modified", "EXIF changed", "XMP modified", "AV recorded", "DOCS created", "EXIF taken",
-    "IPTC created",  "FILENAME",     "SAMEDATE",     "CROSSDATE",   "FIXEDDATE"};
+    "IPTC created",  "FILENAME",     "SAMEDATE",     "CROSSDATE",   "FIXEDDATE",    "JSON taken"};
 
 constexpr std::string_view kDocsCreatedName = "Metadaten 'Datum erstellt' aus Dokumenten";
 constexpr std::string_view kDocsModifiedName = "Metadaten 'Datum geändert' aus Dokumenten";
@@ -29,12 +31,12 @@ constexpr std::string_view kFixedName = "Feste Angaben von Datum und Zeit ♦²"
 constexpr std::array<std::string_view, kSourceCount> kCreatedNames = {
     kDocsCreatedName,    kExifTakenName,       kIptcCreatedName, kAvRecordedName,
     kDocsModifiedName,   kExifChangedName,     kXmpModifiedName, kFileNameName,
-    kCurrentCreatedName, kCurrentModifiedName, kFixedName};
+    kCurrentCreatedName, kCurrentModifiedName, kFixedName,       {}};
 
 constexpr std::array<std::string_view, kSourceCount> kModifiedNames = {
     kDocsModifiedName,    kExifChangedName,    kXmpModifiedName, kAvRecordedName,
     kDocsCreatedName,     kExifTakenName,      kIptcCreatedName, kFileNameName,
-    kCurrentModifiedName, kCurrentCreatedName, kFixedName};
+    kCurrentModifiedName, kCurrentCreatedName, kFixedName,       {}};
 
 }  // namespace
 
@@ -43,7 +45,15 @@ const std::array<std::string_view, kSourceCount>& SourceCodes(Target target) {
 }
 
 const std::array<std::string_view, kSourceCount>& SourceNames(Target target) {
-  return target == Target::kCreated ? kCreatedNames : kModifiedNames;
+  // The sidecar source's name stands in the text table; it is filled in once, on first use.
+  static const auto with_table_names = [](std::array<std::string_view, kSourceCount> names) {
+    names[kSourceCount - 1] = Text("GAD00411");
+    return names;
+  };
+  static const std::array<std::string_view, kSourceCount> created = with_table_names(kCreatedNames);
+  static const std::array<std::string_view, kSourceCount> modified =
+      with_table_names(kModifiedNames);
+  return target == Target::kCreated ? created : modified;
 }
 
 int SourceIndexOf(Target target, std::string_view code) {

@@ -8,7 +8,7 @@
 
 namespace kalvento {
 
-inline constexpr int kSourceCount = 11;
+inline constexpr int kSourceCount = 12;
 
 // The two targets of a correction.
 enum class Target { kCreated = 0, kModified = 1 };

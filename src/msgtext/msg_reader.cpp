@@ -202,10 +202,10 @@ MsgAttachment ReadAttachment(const Storage& storage, int code_page) {
 
 // With a handler the attachments go to it one by one and are not kept in the message.
 // The compound file's root folder; null, with the reason in `error`, when it is none or its
-// directory is too deep to read.
+// directory is too deep or too broken to read.
 Ref<GsfInfile> OpenCompoundRoot(GsfInput* input, std::string& error) {
   if (!CompoundDirectoryFits(input)) {
-    error = "the compound file's directory is nested too deeply to read";
+    error = "not a compound file (its directory is nested too deeply or broken)";
     return nullptr;
   }
   GError* gerror = nullptr;

@@ -8,6 +8,10 @@
 // stack and ends the program. Before libgsf sees a file, its directory is walked here without
 // recursion and refused when libgsf would go deeper than a stack safely holds.
 //
+// libgsf also reads the root entry's siblings, which a sound file never has, as further roots that
+// nothing owns: each is lost with its name and everything under it, a leak per file a long-lived
+// reader cannot afford. Such a directory is refused as well.
+//
 // Header-only, as it serves both the document reader and kalvento-msgtext.
 
 #include <gsf/gsf-input.h>
@@ -125,11 +129,24 @@ inline bool RecursionFits(std::string_view directory) {
   return true;
 }
 
+// True when the root entry names a sibling libgsf would read: an entry of the directory other
+// than the root itself (which libgsf refuses) whose type is one in use (an empty one it skips).
+inline bool RootHasSiblings(std::string_view directory) {
+  const size_t entry_count = directory.size() / kEntrySize;
+  for (const size_t field : {size_t{0x44}, size_t{0x48}}) {
+    const uint32_t sibling = Le32(directory, field);
+    if (sibling == 0 || sibling >= entry_count) continue;
+    const char type = directory[sibling * kEntrySize + 0x42];
+    if (type == 1 || type == 2 || type == 5) return true;  // storage, stream, root
+  }
+  return false;
+}
+
 }  // namespace compound_detail
 
 // False only for a compound file whose directory libgsf would recurse through deeper than
-// kMaxCompoundDirectoryDepth; anything else (not a compound file, unreadable parts) is left to
-// libgsf. Leaves the input at its start.
+// kMaxCompoundDirectoryDepth or whose root entry has siblings; anything else (not a compound
+// file, unreadable parts) is left to libgsf. Leaves the input at its start.
 inline bool CompoundDirectoryFits(GsfInput* input) {
   using namespace compound_detail;
   const std::string header = ReadAt(input, 0, 512);
@@ -141,7 +158,7 @@ inline bool CompoundDirectoryFits(GsfInput* input) {
   const std::string directory =
       DirectoryStream(input, header, shift, FatSectors(input, header, shift));
   gsf_input_seek(input, 0, G_SEEK_SET);
-  return RecursionFits(directory);
+  return !RootHasSiblings(directory) && RecursionFits(directory);
 }
 
 }  // namespace kalvento

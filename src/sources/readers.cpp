@@ -13,6 +13,7 @@
 #include "sources/exiv2_dates.h"
 #include "sources/helper_pool.h"
 #include "sources/image_dates.h"
+#include "sources/takeout_sidecar.h"
 #include "util/strings.h"
 
 namespace kalvento {
@@ -79,6 +80,10 @@ DocumentDates ReadDocumentOrMessageDates(const std::string& path, ReaderContext&
   return ReadDocumentDates(path, context);
 }
 
+DateValue ReadTakeoutSidecar(const std::string& path, ReaderContext&) {
+  return ReadTakeoutTakenDate(path);
+}
+
 void ExpectExifToolFiles(std::vector<std::string> paths, ReaderContext& context) {
   if (context.exiftool != nullptr) context.exiftool->ExpectFiles(std::move(paths));
 }
@@ -134,6 +139,7 @@ FileReaders InstalledReaders() {
   readers.exif_image = ReadExifImageDates;
   readers.exiv2_image = ReadExiv2ImageDates;
   readers.audio_video = ReadAudioVideoDate;
+  readers.takeout_sidecar = ReadTakeoutSidecar;
   readers.end_of_run = EndOfRun;
   readers.exif_files_ahead = ExpectExifToolFiles;
   readers.exiv2_files_ahead = ExpectHelperFiles;

@@ -66,6 +66,9 @@ struct FileReaders {
   ImageDates (*exiv2_image)(const std::string& path, ReaderContext& context) = nullptr;
   // The files for exiv2_image (lets the helpers read them ahead).
   void (*exiv2_files_ahead)(std::vector<std::string> paths, ReaderContext& context) = nullptr;
+  // The date a photo export's JSON sidecar (at `path`) records; asked only when that source's
+  // turn comes in a list.
+  DateValue (*takeout_sidecar)(const std::string& path, ReaderContext& context) = nullptr;
 };
 
 // The readers of this build.

@@ -216,6 +216,8 @@ constexpr Entry kTexts[] = {
     {"GAD00407", "XMP 'Datum geändert'"},
     {"GAD00408", "Audio/Video 'Datum aufgezeichnet'"},
     {"GAD00409", "HEIC/HEIF 'Datum aufgenommen'"},
+    {"GAD00410", "JSON-Begleitdatei 'Aufnahmedatum'"},
+    {"GAD00411", "Aufnahmedatum aus der JSON-Begleitdatei (Google Takeout)"},
 
     // --- Analysis run ---------------------------------------------------------------
     // The entered or current path is not an absolute local folder.
@@ -566,7 +568,8 @@ constexpr Entry kCliTexts[] = {
      "\r\n"
      "Quellen: \"DOCS created\", \"DOCS modified\", \"EXIF taken\", \"EXIF changed\", \"IPTC "
      "created\",\r\n"
-     "\"XMP modified\", \"AV recorded\", FILENAME, SAMEDATE, CROSSDATE, FIXEDDATE\r\n"
+     "\"XMP modified\", \"AV recorded\", FILENAME, SAMEDATE, CROSSDATE, FIXEDDATE,\r\n"
+     "\"JSON taken\"\r\n"
      "\r\n"
      "Escape oder Strg+C hält einen Lauf nach Rückfrage an.\r\n"
      "Rückgabewert: 0 fertig, 1 vom Benutzer abgebrochen, 2 fehlerhafte Angaben, Ordner oder\r\n"

@@ -212,8 +212,9 @@ TEST_F(CliAnalyse, SettingsShowsAndSavesTheOverrides) {
                           "--fixed-modified", "03.12.2017,09:10:55"});
   ASSERT_EQ(shown.exit_code, 0) << shown.err;
   EXPECT_NE(shown.out.find("DirLevels = 4\n"), std::string::npos);
-  EXPECT_NE(shown.out.find("CreatedListEntries = 7,1;8,1;0,0;1,0;2,0;3,0;4,0;5,0;6,0;9,0;10,0;\n"),
-            std::string::npos);
+  EXPECT_NE(
+      shown.out.find("CreatedListEntries = 7,1;8,1;0,0;1,0;2,0;3,0;4,0;5,0;6,0;9,0;10,0;11,0;\n"),
+      std::string::npos);
   EXPECT_NE(shown.out.find("DateModifiedFixed = 03.12.2017,09:10:55\n"), std::string::npos);
   EXPECT_FALSE(test::PathExistsForTest(settings_));
 

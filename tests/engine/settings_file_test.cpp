@@ -101,8 +101,9 @@ TEST(SettingsFile, WritesBomEmptyLineAndKeysInOrder) {
                                              "MainWindowHeight"};
   EXPECT_EQ(keys, expected);
   EXPECT_NE(text.find("\r\nDirLevels = 3\r\n"), std::string::npos);
-  EXPECT_NE(text.find("CreatedListEntries = 7,1;1,1;2,1;3,1;4,0;5,0;6,0;0,1;8,0;9,0;10,0;\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find("CreatedListEntries = 7,1;1,1;2,1;3,1;4,0;5,0;6,0;0,1;8,0;9,0;10,0;11,0;\r\n"),
+      std::string::npos);
   EXPECT_NE(text.find("DateCreatedFixed = 03.12.2017,09:10:55\r\n"), std::string::npos);
   EXPECT_NE(text.find("DateModifiedFixed = \r\n"), std::string::npos);
 }
@@ -142,10 +143,52 @@ TEST(SettingsFile, TenEntryListGainsFixedDateUnchecked) {
   EXPECT_EQ(moved[10].index, 10);
 }
 
+TEST(SettingsFile, ElevenEntryListGainsTheJsonSidecarsUnchecked) {
+  const std::string eleven = "7,1;1,1;2,1;3,1;4,0;5,0;6,0;0,1;8,0;9,0;10,1;";
+  const SourceList list = DecodeSourceList(eleven);
+  EXPECT_EQ(EncodeSourceList(list), eleven + "11,0;");
+  // A whole file of the days of eleven sources loads with it appended to both lists.
+  const StoredSettings edited = Edited();
+  std::string file = SerializeSettings(edited);
+  for (const char* key : {"CreatedListEntries = ", "ModifiedListEntries = "}) {
+    const size_t at = file.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const size_t value = at + std::string(key).size();
+    const size_t end = file.find("\r\n", value);
+    ASSERT_EQ(file.substr(end - 6, 6), ";11,0;");
+    file.erase(end - 5, 5);  // the list as eleven sources wrote it, ending with ";"
+  }
+  ASSERT_EQ(file.find("11,"), std::string::npos);
+  const StoredSettings loaded = ParseSettings(file, "/home/ann/Dokumente/");
+  EXPECT_EQ(loaded, edited);
+  for (const SourceList* sources :
+       {&loaded.correction.created.sources, &loaded.correction.modified.sources}) {
+    EXPECT_EQ((*sources)[kSourceCount - 1].index, 11);
+    EXPECT_FALSE((*sources)[kSourceCount - 1].enabled);
+  }
+}
+
+TEST(SettingsFile, AListWithTheJsonSidecarsRoundTripsByteEqual) {
+  StoredSettings settings = Edited();
+  // "JSON taken" first in both lists, checked.
+  for (SourceList* sources :
+       {&settings.correction.created.sources, &settings.correction.modified.sources}) {
+    std::rotate(sources->begin(), sources->end() - 1, sources->end());
+    (*sources)[0].enabled = true;
+  }
+  const std::string bytes = SerializeSettings(settings);
+  EXPECT_NE(bytes.find("CreatedListEntries = 11,1;7,1;"), std::string::npos);
+  EXPECT_NE(bytes.find("ModifiedListEntries = 11,1;0,1;"), std::string::npos);
+  const StoredSettings loaded = ParseSettings(bytes, "/home/ann/Dokumente/");
+  EXPECT_EQ(loaded, settings);
+  EXPECT_EQ(SerializeSettings(loaded, bytes), bytes);
+}
+
 TEST(SettingsFile, MalformedListsFallBackToTheDefault) {
   for (const char* bad :
        {"", "garbage", "0,1;1,1;2,1", "0,1;0,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;10,0;",
-        "0,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;11,0;10,0",
+        "0,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;12,0;10,0",
+        "0,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;10,0;11,0;12,0",
         "-1,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;10,0"}) {
     EXPECT_EQ(DecodeSourceList(bad), DefaultSourceList()) << bad;
   }

@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "test_support.h"
+#include "util/bytes.h"
 #include "util/strings.h"
 
 namespace kalvento::msgtext {
@@ -209,6 +210,38 @@ TEST(MsgReaderTest, RefusesWhatIsNoMessage) {
   error.clear();
   EXPECT_FALSE(ReadMsgBytes(MsgBytes(document), error));
   EXPECT_NE(error.find("no MAPI properties"), std::string::npos) << error;
+}
+
+// libgsf reads siblings of the root entry as roots of their own and loses them (a leak per file):
+// such a directory is refused before libgsf sees it, and the message reads as none.
+TEST(MsgReaderTest, RefusesARootEntryWithSiblings) {
+  const std::string good = MsgBytes(PlainMessage());
+  std::string error;
+  ASSERT_TRUE(ReadMsgBytes(good, error)) << error;
+  // The root entry opens the directory's first sector (of 512 bytes, after the header's).
+  const size_t root = (size_t{bytes::Le32At(good, 0x30).value()} + 1) * 512;
+  const auto with_root_sibling = [&](size_t field) {
+    std::string bytes = good;
+    bytes.replace(root + field, 4, std::string("\x01\0\0\0", 4));  // entry 1
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"left sibling", with_root_sibling(0x44)},
+      {"right sibling", with_root_sibling(0x48)},
+      // Found by fuzzing: a root typed as a stream whose right sibling is the last entry.
+      {"fuzz finding",
+       ReadFileBytes(std::string(KALVENTO_FUZZ_CORPUS) + "/msg_compound/root-with-sibling.msg")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GT(c.bytes.size(), 512u);
+    error.clear();
+    EXPECT_FALSE(ReadMsgBytes(c.bytes, error));
+    EXPECT_NE(error.find("not a compound file"), std::string::npos) << error;
+  }
 }
 
 TEST(MsgTextBuildTest, TransportHeadersOrDateFromFromToSubject) {

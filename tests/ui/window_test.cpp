@@ -234,8 +234,8 @@ class WindowTest : public QObject {
     QVERIFY(!Find<QCheckBox>("CreatedShiftCheck")->isChecked());
     for (const char* name : {"CreatedSourceList", "ModifiedSourceList"}) {
       auto* list = Find<SourceListWidget>(name);
-      QCOMPARE(list->count(), 11);
-      for (int row = 0; row < 11; ++row) {
+      QCOMPARE(list->count(), kSourceCount);
+      for (int row = 0; row < kSourceCount; ++row) {
         QCOMPARE(list->item(row)->data(Qt::UserRole).toInt(), row);
         QCOMPARE(list->item(row)->checkState() == Qt::Checked, row < 4);
       }
