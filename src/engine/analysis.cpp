@@ -449,6 +449,7 @@ bool AnalysisRunner::AnalyseOneFolder(size_t index) {
     if (view_.PollEscapeKey() && AskStop()) return true;
     AnalyseFile(folder, file);
     ++list_.file_count;
+    view_.ShowFilesDone(list_.file_count, 0, folder);
   }
   if (width_grew_) {
     int64_t extent = 0;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/language.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "util/strings.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr const char* kLanguageKey = "Language";
 constexpr std::string_view kDefaultListText = "0,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;10,0";
 
 // The file's lines without their line ends; a last line end makes no empty last line.
@@ -148,6 +150,7 @@ SettingsLines MakeLines(const StoredSettings& settings) {
   lines.emplace_back("MainWindowPosY", std::to_string(settings.window_y));
   lines.emplace_back("MainWindowWidth", std::to_string(settings.window_width));
   lines.emplace_back("MainWindowHeight", std::to_string(settings.window_height));
+  lines.emplace_back(kLanguageKey, settings.language);
   return lines;
 }
 
@@ -161,6 +164,12 @@ void AppendLine(std::string& out, std::string_view line) { out.append(line).appe
 
 void AppendSetting(std::string& out, const std::pair<std::string, std::string>& setting) {
   out.append(setting.first).append(" = ").append(setting.second).append(kLineEnd);
+}
+
+// The language joined the file later: a file without it keeps its bytes while the language
+// follows the locale, so a file an older version wrote comes back unchanged.
+bool LeftOutWhenMissing(const std::pair<std::string, std::string>& setting) {
+  return setting.first == kLanguageKey && setting.second == "auto";
 }
 
 // A line that opens a "[section]" of another program or version.
@@ -204,6 +213,8 @@ StoredSettings ParseSettings(std::string_view file_bytes, const std::string& doc
   settings.window_y = file.Clamped("MainWindowPosY", INT32_MIN, INT32_MAX, 0);
   settings.window_width = file.Clamped("MainWindowWidth", INT32_MIN, INT32_MAX, 0);
   settings.window_height = file.Clamped("MainWindowHeight", INT32_MIN, INT32_MAX, 0);
+  const std::optional<LanguageChoice> language = ParseLanguageChoice(file.Get(kLanguageKey, ""));
+  settings.language = LanguageChoiceText(language.value_or(LanguageChoice{}));
   return settings;
 }
 
@@ -226,7 +237,9 @@ std::string SerializeSettings(const StoredSettings& settings, std::string_view e
   // Our keys not in the file go before the first section, so the reader finds them as ours.
   const auto append_missing = [&] {
     for (size_t k = 0; k < ours.size(); ++k) {
-      if (!placed[k] && FitsOnALine(ours[k].second)) AppendSetting(out, ours[k]);
+      if (!placed[k] && FitsOnALine(ours[k].second) && !LeftOutWhenMissing(ours[k])) {
+        AppendSetting(out, ours[k]);
+      }
       placed[k] = true;
     }
   };

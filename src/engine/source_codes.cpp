@@ -3,6 +3,8 @@
 
 #include "engine/source_codes.h"
 
+#include "texts/text_table.h"
+
 namespace kalvento {
 namespace {
 
@@ -14,17 +16,18 @@ constexpr std::array<std::string_view, kSourceCount> kModifiedCodes = {
     "DOCS modified", "EXIF changed", "XMP modified", "AV recorded", "DOCS created", "EXIF taken",
     "IPTC created",  "FILENAME",     "SAMEDATE",     "CROSSDATE",   "FIXEDDATE"};
 
-constexpr std::string_view kDocsCreatedName = "Metadaten 'Datum erstellt' aus Dokumenten";
-constexpr std::string_view kDocsModifiedName = "Metadaten 'Datum geändert' aus Dokumenten";
-constexpr std::string_view kExifTakenName = "Metadaten 'Datum aufgenommen' aus Bildern EXIF";
-constexpr std::string_view kExifChangedName = "Metadaten 'Datum geändert' aus Bildern EXIF";
-constexpr std::string_view kIptcCreatedName = "Metadaten 'Datum erstellt' aus Bildern IPTC/XMP";
-constexpr std::string_view kXmpModifiedName = "Metadaten 'Datum geändert' aus Bildern XMP";
-constexpr std::string_view kAvRecordedName = "Metadaten 'Datum aufgezeichnet' aus Audio/Video";
-constexpr std::string_view kFileNameName = "Datumsangaben aus dem Dateinamen extrahieren ♦¹";
-constexpr std::string_view kCurrentCreatedName = "Aktuelles Dateidatum 'Erstellt' übernehmen";
-constexpr std::string_view kCurrentModifiedName = "Aktuelles Dateidatum 'Geändert' übernehmen";
-constexpr std::string_view kFixedName = "Feste Angaben von Datum und Zeit ♦²";
+// The text keys of the display names.
+constexpr std::string_view kDocsCreatedName = "GAD00500";
+constexpr std::string_view kDocsModifiedName = "GAD00501";
+constexpr std::string_view kExifTakenName = "GAD00502";
+constexpr std::string_view kExifChangedName = "GAD00503";
+constexpr std::string_view kIptcCreatedName = "GAD00504";
+constexpr std::string_view kXmpModifiedName = "GAD00505";
+constexpr std::string_view kAvRecordedName = "GAD00506";
+constexpr std::string_view kFileNameName = "GAD00507";
+constexpr std::string_view kCurrentCreatedName = "GAD00508";
+constexpr std::string_view kCurrentModifiedName = "GAD00509";
+constexpr std::string_view kFixedName = "GAD00510";
 
 constexpr std::array<std::string_view, kSourceCount> kCreatedNames = {
     kDocsCreatedName,    kExifTakenName,       kIptcCreatedName, kAvRecordedName,
@@ -42,8 +45,11 @@ const std::array<std::string_view, kSourceCount>& SourceCodes(Target target) {
   return target == Target::kCreated ? kCreatedCodes : kModifiedCodes;
 }
 
-const std::array<std::string_view, kSourceCount>& SourceNames(Target target) {
-  return target == Target::kCreated ? kCreatedNames : kModifiedNames;
+std::array<std::string_view, kSourceCount> SourceNames(Target target) {
+  const auto& keys = target == Target::kCreated ? kCreatedNames : kModifiedNames;
+  std::array<std::string_view, kSourceCount> names;
+  for (int i = 0; i < kSourceCount; ++i) names[i] = Text(keys[i]);
+  return names;
 }
 
 int SourceIndexOf(Target target, std::string_view code) {

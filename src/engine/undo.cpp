@@ -70,6 +70,18 @@ bool ParseRename(std::string_view rest, std::string& folder, std::string& from, 
   return false;
 }
 
+// The language whose column heading (or, in a log cut before it, folder line) the head has;
+// the chosen language when neither fits.
+Language LogLanguage(const std::vector<std::string_view>& lines) {
+  const Language chosen = TextLanguage();
+  const Language other = chosen == Language::kGerman ? Language::kEnglish : Language::kGerman;
+  const auto fits = [&lines](Language language) {
+    if (lines.size() > 6) return lines[6] == LogColumnHeading(language);
+    return lines.size() > 4 && lines[4].starts_with(LogFolderPrefix(language));
+  };
+  return !fits(chosen) && fits(other) ? other : chosen;
+}
+
 }  // namespace
 
 ParsedLog ParseCorrectionLog(std::string_view bytes) {
@@ -101,9 +113,11 @@ ParsedLog ParseCorrectionLog(std::string_view bytes) {
     log.problem = LogProblem::kForeign;
     return log;
   }
-  // The head: program line, empty, start, empty, folder, empty, column heading.
-  const std::string folder_prefix = LogFolderPrefix();
-  const std::string heading = LogColumnHeading();
+  // The head: program line, empty, start, empty, folder, empty, column heading. Its words are
+  // those of the run that wrote it: ours or the other language's.
+  const Language language = LogLanguage(lines);
+  const std::string folder_prefix = LogFolderPrefix(language);
+  const std::string heading = LogColumnHeading(language);
   constexpr size_t kHeadLines = 7;
   for (size_t i = 1; i < kHeadLines && i < lines.size(); ++i) {
     const std::string_view line = lines[i];
@@ -127,8 +141,8 @@ ParsedLog ParseCorrectionLog(std::string_view bytes) {
     return log;
   }
 
-  const std::string rename_prefix = LogRenamePrefix();
-  const std::string stop_note = LogStopNote();
+  const std::string rename_prefix = LogRenamePrefix(language);
+  const std::string stop_note = LogStopNote(language);
   size_t i = kHeadLines;
   // Whether the line before was the date line of the last file (a rename line belongs to it).
   bool last_was_date_line = false;
@@ -477,6 +491,7 @@ UndoOutcome UndoRunner::Run() {
     for (auto index = indices.rbegin(); index != indices.rend(); ++index) {
       UndoFile(parsed.files[*index], state);
       ++done;
+      view_.ShowFilesDone(static_cast<int64_t>(done), static_cast<int64_t>(total_), folder);
       if (ShowsProgress() && done % kProgressEvery == 0) {
         view_.ShowListProgress(
             static_cast<int>(static_cast<int64_t>(done) * 100 / static_cast<int64_t>(total_)));
