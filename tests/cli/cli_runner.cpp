@@ -18,7 +18,8 @@ extern char** environ;
 namespace kalvento::test {
 namespace {}  // namespace
 
-CliResult RunCli(const std::vector<std::string>& arguments, const std::string& home) {
+CliResult RunCli(const std::vector<std::string>& arguments, const std::string& home,
+                 const std::vector<std::string>& locale) {
   const std::string out_path = home + ".cli-out";
   const std::string err_path = home + ".cli-err";
   std::vector<std::string> words = {KALVENTO_CLI};
@@ -28,7 +29,8 @@ CliResult RunCli(const std::vector<std::string>& arguments, const std::string& h
   argv.push_back(nullptr);
 
   std::vector<std::string> env_words = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + ".config",
-                                        "TMPDIR=" + home, "TZ=Europe/Berlin", "LC_ALL=C.UTF-8"};
+                                        "TMPDIR=" + home, "TZ=Europe/Berlin"};
+  env_words.insert(env_words.end(), locale.begin(), locale.end());
   for (char** entry = environ; *entry; ++entry) {
     const std::string variable = *entry;
     if (variable.rfind("ASAN_", 0) == 0 || variable.rfind("UBSAN_", 0) == 0 ||
