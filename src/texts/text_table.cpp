@@ -667,8 +667,8 @@ constexpr Entry kTextsEnglish[] = {
     {"GAD00351", "Reset the order and choice of sources to the default"},
     {"GAD00353", "Shift the 'Created' date in time"},
     {"GAD00354", "Shift the 'Modified' date in time"},
-    {"GAD00365", "Set the folders' 'Created' date from their contents"},
-    {"GAD00366", "Set the folders' 'Modified' date from their contents"},
+    {"GAD00365", "Set folders' 'Created' date from contents"},
+    {"GAD00366", "Set folders' 'Modified' date from contents"},
 
     // --- Patterns tab ---------------------------------------------------------------
     {"GAD00023a", "Options"},

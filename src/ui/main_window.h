@@ -203,6 +203,8 @@ class MainWindow : public QMainWindow {
   QWidget* list_border_ = nullptr;
   ResultGrid* result_grid_ = nullptr;
   QAction* log_action_ = nullptr;
+  // Extras > Language: automatic, German, English ("auto", "de", "en"); applies at next start.
+  std::array<QAction*, 3> language_actions_{};
   QMenu* result_menu_ = nullptr;
   std::array<QMenu*, 3> snippet_menus_{};
   int snippet_target_ = 0;
@@ -219,7 +221,7 @@ class MainWindow : public QMainWindow {
 };
 
 // The snippet menus' entries, exactly as shown; the pattern is the text before the first "  ".
-const QStringList& SnippetEntries(int which);
+QStringList SnippetEntries(int which);
 QString SnippetPattern(const QString& entry);
 
 }  // namespace kalvento::ui

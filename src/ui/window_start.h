@@ -21,6 +21,10 @@ void RemoveLeftoverUpdater(const platform::Folders& folders);
 std::string CrashReportPath(const platform::Folders& folders);
 
 // Qt's own texts (the dialogs' buttons) in the program's language, when they are installed.
+// Chooses the texts' language from the setting ("auto", "de", "en") and the locale, and sets the
+// window's locale to it. Before any text is read.
+void ApplyLanguage(const std::string& setting);
+// Qt's own translations for the chosen language.
 bool InstallQtTranslations();
 
 // The whole program: start-up, the event loop, shutdown. Returns the exit code.
