@@ -99,6 +99,8 @@ TEST_F(CliLanguage, AnEnglishLocaleHearsNoGermanWord) {
   };
   std::string said;
   const auto hear = [&said](const test::CliResult& result) {
+    // stderr is a file here: no progress line, no terminal control.
+    EXPECT_EQ(result.err.find_first_of("\r\x1b"), std::string::npos) << result.err;
     said += result.out + "\n" + result.err + "\n";
     return result;
   };
@@ -169,7 +171,7 @@ TEST_F(CliLanguage, AGermanOrCLocaleStaysGerman) {
   const test::CliResult before = test::RunCli(arguments, home_.path());
   ASSERT_EQ(before.exit_code, 0) << before.err;
   EXPECT_NE(before.out.find(Text("GAD00066", Language::kGerman)), std::string::npos);
-  EXPECT_NE(before.out.find(Text("GAD00320", Language::kGerman)), std::string::npos);
+  EXPECT_NE(before.out.find(Text("GAD00321", Language::kGerman)), std::string::npos);
   for (const std::vector<std::string>& locale :
        std::vector<std::vector<std::string>>{{"LANG=de_DE.UTF-8"}, {"LC_ALL=C"}, {"LANG=POSIX"}}) {
     SCOPED_TRACE(locale.front());
