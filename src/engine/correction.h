@@ -91,13 +91,12 @@ inline constexpr std::string_view kLogRenameArrow = " -> ";
 std::string LogNameFor(DateValue start);
 std::string LogProgramLine();  // "Kalvento, Kalvento 0.1.0"
 // The words of a log are those of the run's language; a log is read in either language.
-std::string LogFolderPrefix(
-    Language language = TextLanguage());  // the folder line up to the folder
-std::string LogColumnHeading(
-    Language language = TextLanguage());  // the five column titles joined by tabs
-std::string LogRenamePrefix(
-    Language language = TextLanguage());                      // a rename line up to the old path
-std::string LogStopNote(Language language = TextLanguage());  // the line of a run the user stopped
+// The folder line up to the folder; the five column titles joined by tabs; a rename line up to
+// the old path; the line of a run the user stopped.
+std::string LogFolderPrefix(Language language = TextLanguage());
+std::string LogColumnHeading(Language language = TextLanguage());
+std::string LogRenamePrefix(Language language = TextLanguage());
+std::string LogStopNote(Language language = TextLanguage());
 
 // The Correct command: writes the proposals of every marked file row, rewrites those rows with
 // the outcome, renames after the date as the options file asks, logs, and then sets the folder

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli_runner.h"
+#include "pdf/poppler_tools.h"
 #include "test_support.h"
 #include "texts/text_table.h"
 
@@ -117,6 +118,10 @@ TEST_F(CliLanguage, AnEnglishLocaleHearsNoGermanWord) {
   said += exported;
   hear(run({"analyse", data_, "--settings", settings_, "--export", home_.path() + "report.pdf",
             "--type", "pdf"}));
+  const std::string report = test::PdfText(home_.path() + "report.pdf");
+  EXPECT_NE(report.find(Text("GAD00066", Language::kEnglish)), std::string::npos) << report;
+  EXPECT_NE(report.find(Text("GAD00321", Language::kEnglish)), std::string::npos) << report;
+  said += report;
   const test::CliResult corrected =
       hear(run({"correct", data_, "--settings", settings_, "--log", "--modified", "FIXEDDATE",
                 "--fixed-modified", "14.07.2019,18:03:55"}));
