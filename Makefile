@@ -53,6 +53,7 @@ bench: build
 	bash bench/undo.sh
 	bash bench/exports.sh
 	bash bench/images.sh
+	bash bench/progress.sh
 	bash bench/window.sh
 	bash bench/view.sh
 
