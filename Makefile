@@ -55,6 +55,7 @@ bench: build
 	bash bench/exports.sh
 	bash bench/images.sh
 	bash bench/takeout.sh
+	bash bench/progress.sh
 	bash bench/window.sh
 	bash bench/view.sh
 

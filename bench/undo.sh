@@ -18,7 +18,8 @@ find "$tree" -type f -print0 | xargs -0 touch -m -d "2010-05-01 12:00:00"
 original=$(stat -c %Y "$sample")
 
 run_correct() {  # $1: day of February 2020; leaves the log's path in $log
-  "$cli" correct "$tree/" --settings "$work/settings.ini" --log --no-created \
+  # German words, whatever the locale: the log's path is read from them.
+  "$cli" correct "$tree/" --lang de --settings "$work/settings.ini" --log --no-created \
     --modified FIXEDDATE --fixed-modified "$(printf '%02d' "$1").02.2020,10:00:00" \
     </dev/null >"$work/list.txt" 2>"$work/cli.err" || { cat "$work/cli.err" >&2; exit 1; }
   log=$(sed -n 's/^Protokoll: //p' "$work/cli.err")

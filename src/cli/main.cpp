@@ -12,6 +12,7 @@
 #include "cli/cli_options.h"
 #include "cli/correct_command.h"
 #include "cli/export_option.h"
+#include "cli/language_option.h"
 #include "cli/terminal_view.h"
 #include "cli/undo_command.h"
 #include "engine/analysis.h"
@@ -96,6 +97,9 @@ struct ShutDownOnReturn {
 
 int Main(const std::vector<std::string>& arguments) {
   std::vector<std::string> rest = arguments;
+  const CallOptions call = TakeCallOptions(rest);
+  if (!call.error.empty()) return Refuse(call.error + "\n" + Text("TXT00914"));
+  TerminalView::SetProgressWanted(call.progress);
   ExportChoice export_choice;
   if (std::string error = TakeExportOptions(rest, export_choice); !error.empty()) {
     return Refuse(error + "\n" + Text("TXT00914"));

@@ -4,6 +4,7 @@
 #include "cli/terminal_view.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/progress_line.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "texts/text_table.h"
@@ -23,7 +25,16 @@ volatile std::sig_atomic_t interrupt_requested = 0;
 termios saved_terminal{};
 volatile std::sig_atomic_t terminal_saved = 0;
 
+bool progress_wanted = true;
+
 void OnInterrupt(int) { interrupt_requested = 1; }
+
+// The width of the terminal on stderr; 80 when it does not say.
+size_t TerminalWidth() {
+  winsize size{};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1) return size.ws_col - 1;
+  return 79;
+}
 
 // Leaves the terminal as it was found, also when a signal ends the program.
 void RestoreTerminal() {
@@ -52,7 +63,7 @@ int ReadKey(int timeout_ms) {
 }  // namespace
 
 TerminalView::TerminalView(const ResultList& list) : list_(list) {
-  progress_on_terminal_ = isatty(STDERR_FILENO) == 1;
+  progress_on_terminal_ = progress_wanted && isatty(STDERR_FILENO) == 1;
   keys_from_terminal_ = isatty(STDIN_FILENO) == 1;
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
@@ -83,18 +94,33 @@ bool TerminalView::DrawDue() const {
   return std::chrono::steady_clock::now() - last_draw_ >= std::chrono::milliseconds(100);
 }
 
+void TerminalView::SetProgressWanted(bool wanted) { progress_wanted = wanted; }
+
 void TerminalView::DrawProgress(const std::string& text, bool force) {
   if (!progress_on_terminal_ || (!force && !DrawDue())) return;
   last_draw_ = std::chrono::steady_clock::now();
   std::string line = text;
-  // Keep the line within a usual terminal width, cutting whole characters only.
-  while (CodePointCount(line) > 78) {
+  // Keep the line within the terminal, cutting whole characters only: a line that wraps could
+  // not be redrawn in place.
+  const size_t width = TerminalWidth();
+  while (CodePointCount(line) > width) {
     size_t cut = line.size() - 1;
     while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
     line.erase(cut);
   }
-  WriteErr("\r\x1b[K" + line);
+  WriteErr("\r" + line + "\x1b[K");
   progress_shown_ = true;
+}
+
+void TerminalView::DrawFilesLine() {
+  const auto now = std::chrono::steady_clock::now();
+  ProgressState state;
+  state.done = done_;
+  state.total = total_;
+  state.seconds = std::chrono::duration<double>(now - run_start_).count();
+  state.folder = folder_;
+  state.tick = draws_++;
+  DrawProgress(ProgressLine(state, TerminalWidth()), true);
 }
 
 void TerminalView::ClearProgress() {
@@ -103,29 +129,37 @@ void TerminalView::ClearProgress() {
 }
 
 void TerminalView::ShowBusyIndicator(bool on) {
-  if (!on) ClearProgress();
+  if (!on) {
+    ClearProgress();
+    run_started_ = false;
+  }
 }
 
 void TerminalView::ShowListProgress(int percent) {
   if (percent < 0) {
     ClearProgress();
+    run_started_ = false;
     return;
   }
-  DrawProgress(std::to_string(percent) + " %", percent >= 100);
+  // Runs that count their files draw the full line; an export has its percent only.
+  if (!run_started_) DrawProgress(std::to_string(percent) + "%", percent >= 100);
 }
 
-void TerminalView::SetFileCount(const std::string& text) {
-  file_count_ = text;
-  if (!progress_on_terminal_ || !DrawDue()) return;
-  std::string folder;
-  for (auto line = list_.lines.rbegin(); line != list_.lines.rend(); ++line) {
-    if (platform::IsFolderLine(line->text)) {
-      folder = line->text;
-      break;
-    }
+void TerminalView::ShowFilesDone(int64_t done, int64_t total, std::string_view folder) {
+  if (!progress_on_terminal_) return;
+  if (!run_started_ || done < done_) {
+    run_started_ = true;
+    run_start_ = std::chrono::steady_clock::now();
+    draws_ = 0;
   }
-  DrawProgress(text + "  " + folder, true);
+  done_ = done;
+  total_ = total;
+  if (!DrawDue()) return;
+  if (folder != folder_) folder_ = std::string(folder);
+  DrawFilesLine();
 }
+
+void TerminalView::SetFileCount(const std::string& text) { file_count_ = text; }
 
 bool TerminalView::PollEscapeKey() {
   if (interrupt_requested) {
@@ -143,7 +177,8 @@ bool TerminalView::PollEscapeKey() {
 bool TerminalView::AskYesNo(const std::string& title, const std::string& text, bool default_no) {
   if (!keys_from_terminal_) return true;
   ClearProgress();
-  WriteErr(TerminalText(title + ": " + text) + (default_no ? " [j/N] " : " [J/n] "));
+  WriteErr(TerminalText(title + ": " + text) + " " + Text(default_no ? "TXT00981" : "TXT00982") +
+           " ");
   while (true) {
     if (interrupt_requested) {
       interrupt_requested = 0;

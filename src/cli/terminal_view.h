@@ -4,7 +4,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/result_list.h"
 #include "engine/run_view.h"
@@ -40,11 +42,16 @@ class TerminalView : public RunView {
   void SetListLineCount(int64_t) override {}
   void SetHorizontalExtent(int64_t) override {}
   void RepaintList() override {}
+  void ShowFilesDone(int64_t done, int64_t total, std::string_view folder) override;
+
+  // --no-progress: no progress line even on a terminal. Set once before the first view.
+  static void SetProgressWanted(bool wanted);
 
  private:
   // At most ten redraws a second: the terminal must not slow the run down.
   bool DrawDue() const;
   void DrawProgress(const std::string& text, bool force);
+  void DrawFilesLine();
   void ClearProgress();
 
   const ResultList& list_;
@@ -53,6 +60,13 @@ class TerminalView : public RunView {
   bool progress_shown_ = false;
   std::string file_count_;
   std::chrono::steady_clock::time_point last_draw_{};
+  // The run the progress line follows: since when, how far, where.
+  bool run_started_ = false;
+  std::chrono::steady_clock::time_point run_start_{};
+  int64_t done_ = 0;
+  int64_t total_ = 0;
+  std::string folder_;
+  int draws_ = 0;
 };
 
 }  // namespace kalvento::cli

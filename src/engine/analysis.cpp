@@ -505,6 +505,7 @@ bool AnalysisRunner::AnalyseOneFolder(size_t index) {
     if (view_.PollEscapeKey() && AskStop()) return true;
     AnalyseFile(folder, file);
     ++list_.file_count;
+    view_.ShowFilesDone(list_.file_count, 0, folder);
   }
   folder_names_.clear();
   if (width_grew_) {

@@ -407,6 +407,7 @@ CorrectionOutcome CorrectionRunner::Run() {
 
   const size_t count = list_.lines.size();
   if (ShowsProgress()) view_.ShowListProgress(1);
+  int64_t files_done = 0;
   for (size_t i = 0; i < count; ++i) {
     ResultLine& line = list_.lines[i];
     if (i >= 2 && IsContentLine(line.text)) {
@@ -415,9 +416,12 @@ CorrectionOutcome CorrectionRunner::Run() {
         row_folder_.state = walker_.Open(row_folder_.path, row_folder_.fd);
         row_folder_.created_settable = row_folder_.state == platform::FolderOpen::kOpened &&
                                        created_support_.Of(row_folder_.fd).settable;
-      } else if (line.mark == 1 && !row_folder_.path.empty()) {
-        // A row above every folder row names no file on disk.
-        CorrectRow(line);
+      } else {
+        if (line.mark == 1 && !row_folder_.path.empty()) {
+          // A row above every folder row names no file on disk.
+          CorrectRow(line);
+        }
+        view_.ShowFilesDone(++files_done, list_.file_count, row_folder_.path);
       }
     }
     if (ShowsProgress() && i > 0 && i % kProgressEvery == 0) {
@@ -455,13 +459,14 @@ CorrectionOutcome CorrectionRunner::Run() {
 
 std::string LogNameFor(DateValue start) { return FormatDate(kLogNameMask, start) + ".txt"; }
 std::string LogProgramLine() { return config::ProgramName() + ", " + config::VersionName(); }
-std::string LogFolderPrefix() { return Text("GAD00252") + " "; }
-std::string LogColumnHeading() {
-  return Text("TXT00401") + "\t" + Text("TXT00402") + "\t" + Text("TXT00403") + "\t" +
-         Text("TXT00404") + "\t" + Text("TXT00405");
+std::string LogFolderPrefix(Language language) { return Text("GAD00252", language) + " "; }
+std::string LogColumnHeading(Language language) {
+  return Text("TXT00401", language) + "\t" + Text("TXT00402", language) + "\t" +
+         Text("TXT00403", language) + "\t" + Text("TXT00404", language) + "\t" +
+         Text("TXT00405", language);
 }
-std::string LogRenamePrefix() { return Text("TXT00412") + " "; }
-std::string LogStopNote() { return Text("TXT00400"); }
+std::string LogRenamePrefix(Language language) { return Text("TXT00412", language) + " "; }
+std::string LogStopNote(Language language) { return Text("TXT00400", language); }
 
 std::string RunLog::Open(const std::string& log_folder, DateValue start,
                          const std::string& current_folder) {

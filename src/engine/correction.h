@@ -13,6 +13,7 @@
 #include "engine/run_view.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "texts/text_table.h"
 
 namespace kalvento {
 
@@ -103,11 +104,14 @@ inline constexpr std::string_view kLogStopPrefix = "Stop: ";
 inline constexpr std::string_view kLogRenameArrow = " -> ";
 // The log's name for a run started at `start`, e.g. "2024-03-09_14-05-31.txt".
 std::string LogNameFor(DateValue start);
-std::string LogProgramLine();    // "Kalvento, Kalvento 0.1.0"
-std::string LogFolderPrefix();   // the folder line up to the folder
-std::string LogColumnHeading();  // the five column titles joined by tabs
-std::string LogRenamePrefix();   // a rename line up to the old path
-std::string LogStopNote();       // the line of a run the user stopped
+std::string LogProgramLine();  // "Kalvento, Kalvento 0.1.0"
+// The words of a log are those of the run's language; a log is read in either language.
+// The folder line up to the folder; the five column titles joined by tabs; a rename line up to
+// the old path; the line of a run the user stopped.
+std::string LogFolderPrefix(Language language = TextLanguage());
+std::string LogColumnHeading(Language language = TextLanguage());
+std::string LogRenamePrefix(Language language = TextLanguage());
+std::string LogStopNote(Language language = TextLanguage());
 
 // The Correct command: writes the proposals of every marked file row, rewrites those rows with
 // the outcome, renames after the date as the options file asks, logs, and then sets the folder

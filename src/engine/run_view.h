@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kalvento {
 
@@ -45,6 +46,9 @@ class RunView {
   // The sum over the columns of (width + 2) characters; the view turns it into pixels.
   virtual void SetHorizontalExtent(int64_t characters) = 0;
   virtual void RepaintList() = 0;
+  // How far a run is: files done, of `total` (0 while the total is not known), and the folder
+  // at work. Called once per file; a view that shows it keeps its own pace.
+  virtual void ShowFilesDone(int64_t /*done*/, int64_t /*total*/, std::string_view /*folder*/) {}
 };
 
 // A view that shows nothing and never stops: for callers without a window.

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/language.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "util/strings.h"
@@ -19,11 +20,12 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr const char* kLanguageKey = "Language";
 constexpr std::string_view kDefaultListText = "0,1;1,1;2,1;3,1;4,0;5,0;6,0;7,0;8,0;9,0;10,0;11,0";
 // A key with its default value that a file lacking the key does not get: loading and saving such
-// a file leaves it as it was.
-constexpr std::pair<std::string_view, std::string_view> kQuietDefaults[] = {
-    {"ImageReader", "auto"}};
+// a file (one an older version wrote) leaves it as it was.
+constexpr std::pair<std::string_view, std::string_view> kQuietDefaults[] = {{"ImageReader", "auto"},
+                                                                            {kLanguageKey, "auto"}};
 
 // The file's lines without their line ends; a last line end makes no empty last line.
 std::vector<std::string_view> FileLines(std::string_view text) {
@@ -154,6 +156,7 @@ SettingsLines MakeLines(const StoredSettings& settings) {
   lines.emplace_back("MainWindowHeight", std::to_string(settings.window_height));
   lines.emplace_back("ImageReader",
                      correction.image_reader == ImageReader::kExifTool ? "exiftool" : "auto");
+  lines.emplace_back(kLanguageKey, settings.language);
   return lines;
 }
 
@@ -219,6 +222,8 @@ StoredSettings ParseSettings(std::string_view file_bytes, const std::string& doc
   settings.window_y = file.Clamped("MainWindowPosY", INT32_MIN, INT32_MAX, 0);
   settings.window_width = file.Clamped("MainWindowWidth", INT32_MIN, INT32_MAX, 0);
   settings.window_height = file.Clamped("MainWindowHeight", INT32_MIN, INT32_MAX, 0);
+  const std::optional<LanguageChoice> language = ParseLanguageChoice(file.Get(kLanguageKey, ""));
+  settings.language = LanguageChoiceText(language.value_or(LanguageChoice{}));
   return settings;
 }
 

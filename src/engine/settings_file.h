@@ -24,6 +24,8 @@ struct StoredSettings {
   int window_y = 0;
   int window_width = 0;
   int window_height = 0;
+  // "auto" (follow the locale), "de" or "en".
+  std::string language = "auto";
 
   bool operator==(const StoredSettings&) const = default;
 };

@@ -16,27 +16,29 @@ constexpr std::array<std::string_view, kSourceCount> kModifiedCodes = {
     "DOCS modified", "EXIF changed", "XMP modified", "AV recorded", "DOCS created", "EXIF taken",
     "IPTC created",  "FILENAME",     "SAMEDATE",     "CROSSDATE",   "FIXEDDATE",    "JSON taken"};
 
-constexpr std::string_view kDocsCreatedName = "Metadaten 'Datum erstellt' aus Dokumenten";
-constexpr std::string_view kDocsModifiedName = "Metadaten 'Datum geändert' aus Dokumenten";
-constexpr std::string_view kExifTakenName = "Metadaten 'Datum aufgenommen' aus Bildern EXIF";
-constexpr std::string_view kExifChangedName = "Metadaten 'Datum geändert' aus Bildern EXIF";
-constexpr std::string_view kIptcCreatedName = "Metadaten 'Datum erstellt' aus Bildern IPTC/XMP";
-constexpr std::string_view kXmpModifiedName = "Metadaten 'Datum geändert' aus Bildern XMP";
-constexpr std::string_view kAvRecordedName = "Metadaten 'Datum aufgezeichnet' aus Audio/Video";
-constexpr std::string_view kFileNameName = "Datumsangaben aus dem Dateinamen extrahieren ♦¹";
-constexpr std::string_view kCurrentCreatedName = "Aktuelles Dateidatum 'Erstellt' übernehmen";
-constexpr std::string_view kCurrentModifiedName = "Aktuelles Dateidatum 'Geändert' übernehmen";
-constexpr std::string_view kFixedName = "Feste Angaben von Datum und Zeit ♦²";
+// The text keys of the display names.
+constexpr std::string_view kDocsCreatedName = "GAD00500";
+constexpr std::string_view kDocsModifiedName = "GAD00501";
+constexpr std::string_view kExifTakenName = "GAD00502";
+constexpr std::string_view kExifChangedName = "GAD00503";
+constexpr std::string_view kIptcCreatedName = "GAD00504";
+constexpr std::string_view kXmpModifiedName = "GAD00505";
+constexpr std::string_view kAvRecordedName = "GAD00506";
+constexpr std::string_view kFileNameName = "GAD00507";
+constexpr std::string_view kCurrentCreatedName = "GAD00508";
+constexpr std::string_view kCurrentModifiedName = "GAD00509";
+constexpr std::string_view kFixedName = "GAD00510";
+constexpr std::string_view kJsonTakenName = "GAD00411";
 
 constexpr std::array<std::string_view, kSourceCount> kCreatedNames = {
     kDocsCreatedName,    kExifTakenName,       kIptcCreatedName, kAvRecordedName,
     kDocsModifiedName,   kExifChangedName,     kXmpModifiedName, kFileNameName,
-    kCurrentCreatedName, kCurrentModifiedName, kFixedName,       {}};
+    kCurrentCreatedName, kCurrentModifiedName, kFixedName,       kJsonTakenName};
 
 constexpr std::array<std::string_view, kSourceCount> kModifiedNames = {
     kDocsModifiedName,    kExifChangedName,    kXmpModifiedName, kAvRecordedName,
     kDocsCreatedName,     kExifTakenName,      kIptcCreatedName, kFileNameName,
-    kCurrentModifiedName, kCurrentCreatedName, kFixedName,       {}};
+    kCurrentModifiedName, kCurrentCreatedName, kFixedName,       kJsonTakenName};
 
 }  // namespace
 
@@ -44,16 +46,11 @@ const std::array<std::string_view, kSourceCount>& SourceCodes(Target target) {
   return target == Target::kCreated ? kCreatedCodes : kModifiedCodes;
 }
 
-const std::array<std::string_view, kSourceCount>& SourceNames(Target target) {
-  // The sidecar source's name stands in the text table; it is filled in once, on first use.
-  static const auto with_table_names = [](std::array<std::string_view, kSourceCount> names) {
-    names[kSourceCount - 1] = Text("GAD00411");
-    return names;
-  };
-  static const std::array<std::string_view, kSourceCount> created = with_table_names(kCreatedNames);
-  static const std::array<std::string_view, kSourceCount> modified =
-      with_table_names(kModifiedNames);
-  return target == Target::kCreated ? created : modified;
+std::array<std::string_view, kSourceCount> SourceNames(Target target) {
+  const auto& keys = target == Target::kCreated ? kCreatedNames : kModifiedNames;
+  std::array<std::string_view, kSourceCount> names;
+  for (int i = 0; i < kSourceCount; ++i) names[i] = Text(keys[i]);
+  return names;
 }
 
 int SourceIndexOf(Target target, std::string_view code) {

@@ -15,8 +15,8 @@ enum class Target { kCreated = 0, kModified = 1 };
 
 // Source index -> code, per target list. The lists hold the same sources in another order.
 const std::array<std::string_view, kSourceCount>& SourceCodes(Target target);
-// Source index -> German display name, per target list.
-const std::array<std::string_view, kSourceCount>& SourceNames(Target target);
+// Source index -> display name in the chosen language, per target list.
+std::array<std::string_view, kSourceCount> SourceNames(Target target);
 
 // The source index of `code` in the target's list, or -1.
 int SourceIndexOf(Target target, std::string_view code);

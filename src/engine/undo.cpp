@@ -97,11 +97,14 @@ bool ParseRename(std::string_view rest, std::string& folder, std::string& from, 
 
 }  // namespace
 
-LogParser::LogParser()
-    : folder_prefix_(LogFolderPrefix()),
-      heading_(LogColumnHeading()),
-      rename_prefix_(LogRenamePrefix()),
-      stop_note_(LogStopNote()) {}
+LogParser::LogParser() { UseLanguage(TextLanguage()); }
+
+void LogParser::UseLanguage(Language language) {
+  folder_prefix_ = LogFolderPrefix(language);
+  heading_ = LogColumnHeading(language);
+  rename_prefix_ = LogRenamePrefix(language);
+  stop_note_ = LogStopNote(language);
+}
 
 bool LogParser::Refuse(LogProblem problem) {
   log_.problem = problem;
@@ -134,6 +137,12 @@ bool LogParser::TakeLine(std::string_view line) {
     } else if (index_ == 2) {
       fits = line.starts_with(kLogStartPrefix) && IsLogDate(line.substr(kLogStartPrefix.size()));
     } else if (index_ == 4) {
+      // A log keeps the words of the run that wrote it: ours or the other language's.
+      const Language other =
+          TextLanguage() == Language::kGerman ? Language::kEnglish : Language::kGerman;
+      if (!line.starts_with(folder_prefix_) && line.starts_with(LogFolderPrefix(other))) {
+        UseLanguage(other);
+      }
       // Empty in the log of an undo whose own log had lost its folder line.
       const std::string_view folder = line.substr(std::min(folder_prefix_.size(), line.size()));
       fits = line.starts_with(folder_prefix_) &&
@@ -654,6 +663,7 @@ void UndoRunner::UndoFolder(const std::vector<LoggedFile>& files) {
   for (auto file = files.rbegin(); file != files.rend() && !log_failed_; ++file) {
     UndoFile(*file, state);
     ++done_;
+    view_.ShowFilesDone(static_cast<int64_t>(done_), static_cast<int64_t>(total_), folder);
     if (ShowsProgress() && done_ % kProgressEvery == 0) {
       view_.ShowListProgress(
           static_cast<int>(static_cast<int64_t>(done_) * 100 / static_cast<int64_t>(total_)));

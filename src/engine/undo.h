@@ -11,6 +11,7 @@
 #include "engine/result_list.h"
 #include "engine/run_view.h"
 #include "platform/folders.h"
+#include "texts/text_table.h"
 
 namespace kalvento {
 
@@ -60,8 +61,10 @@ class LogParser {
   bool TakeLine(std::string_view line);
   bool Refuse(LogProblem problem);
   bool Inside(const std::string& folder) const;
+  // The words of the log's head, rename and stop lines in that language.
+  void UseLanguage(Language language);
 
-  const std::string folder_prefix_, heading_, rename_prefix_, stop_note_;
+  std::string folder_prefix_, heading_, rename_prefix_, stop_note_;
   ParsedLog log_;
   int64_t index_ = 0;  // of the next line, counted from 0
   bool last_was_date_line_ = false;

@@ -6,6 +6,8 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cstdlib>
+
 namespace kalvento::platform {
 namespace {
 
@@ -62,6 +64,14 @@ std::string SystemShortDateFormat() {
   std::string result = format ? ShortDateFormatOf(format) : std::string();
   freelocale(user_locale);
   return result;
+}
+
+LocaleVariables LocaleVariablesNow() {
+  const auto value = [](const char* name) {
+    const char* text = std::getenv(name);
+    return std::string(text == nullptr ? "" : text);
+  };
+  return {value("LANGUAGE"), value("LC_ALL"), value("LC_MESSAGES"), value("LANG")};
 }
 
 }  // namespace kalvento::platform

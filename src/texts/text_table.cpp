@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The key -> text table: every word the user sees (German) and the program's config values.
+// The key -> text table: every word the user sees, in German (the program's own) and English,
+// and the program's config values.
 //
 // The entries are constant data; the map is built from them once (a function-local static, so the
 // build is thread-safe) and never changed afterwards. Text() of a missing key returns a reference
@@ -14,8 +15,10 @@
 
 #include "texts/text_table.h"
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,12 +47,6 @@ constexpr Entry kConfigValues[] = {
     // Compared as text with the update server's build (fixed width keeps that order numeric).
     {"Build_Nummer", KALVENTO_BUILD_NUMBER},
     {"Copyright_Text", "© 2026 Kalvento contributors"},
-    // Under the copyright in the about box and after --version, as GNU programs print it.
-    {"License_Text",
-     "Lizenz GPLv3+: GNU GPL Version 3 oder (nach Ihrer Wahl) jede spätere Version "
-     "<https://www.gnu.org/licenses/gpl.html>.\r\n"
-     "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\r\n"
-     "Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt."},
     // On Linux the registry sub-key is a small file in the data folder holding "InstallDir=".
     {"Registry_Subkey", "install.conf"},
     // Under $XDG_CONFIG_HOME (default ~/.config/).
@@ -67,8 +64,6 @@ constexpr Entry kConfigValues[] = {
     {"Tool_MsgText", "kalvento-msgtext"},
     {"Tool_Helper", "kalvento-helper"},
     {"Tool_MediaInfo", "libmediainfo.so.0"},
-    // Help file, relative to the program folder.
-    {"Offline_Hilfe", "docs/Kalvento-Hilfe.html"},
     // The addresses come from the build (CMake cache variables); empty where it was given none,
     // and then the commands that need them are off.
     // Update check: request = Version_Check + "?VERSION" + encoded query.
@@ -107,6 +102,11 @@ constexpr Entry kTexts[] = {
     {"MEN00142", "Protokoll&ordner öffnen"},
     {"MEN00143", "&Letztes Protokoll öffnen"},
     {"MEN00144", "Korrektur nach Protokoll &rückgängig machen…"},
+    // Submenu of the language: automatic, German, English (each named in its own language).
+    {"MEN00150", "&Sprache"},
+    {"MEN00151", "&Automatisch (wie das System)"},
+    {"MEN00152", "&Deutsch"},
+    {"MEN00153", "&English"},
     {"MEN00006", "&Hilfe"},
     {"MEN00007", "&Hilfe öffnen"},
     {"MEN00008", "&Website öffnen"},
@@ -352,6 +352,7 @@ constexpr Entry kTexts[] = {
     {"TXT00002",
      "Die Größe des Bildschirms konnte nicht ermittelt werden. Das Programm wird beendet."},
     {"TXT00104", "Die Verknüpfung zum Programm wurde auf dem Desktop angelegt."},
+    {"TXT00140", "Die neue Sprache gilt ab dem nächsten Start des Programms."},
     {"TXT00150", "Zu dieser Zeile gehört kein Ordner."},
     {"TXT00151", "Zu dieser Zeile gehört keine Datei."},
     {"TXT00152", "Der Ordner oder die Datei ist nicht mehr vorhanden."},
@@ -455,6 +456,49 @@ constexpr Entry kTexts[] = {
     {"TXT00323", "Angaben zum Fehler:"},
     {"TXT00324", "Soll der Bericht in die Zwischenablage kopiert werden?"},
     {"TXT00325", "Unerwarteter Fehler"},
+
+    // --- Language-bound values --------------------------------------------------------
+    // Under the copyright in the about box and after --version, as GNU programs print it.
+    {"License_Text",
+     "Lizenz GPLv3+: GNU GPL Version 3 oder (nach Ihrer Wahl) jede spätere Version "
+     "<https://www.gnu.org/licenses/gpl.html>.\r\n"
+     "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\r\n"
+     "Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt."},
+    // Help file, relative to the program folder.
+    {"Offline_Hilfe", "docs/Kalvento-Hilfe.html"},
+
+    // --- Names of the date sources in the source lists (GAD00500 to GAD00519) -------------
+    {"GAD00500", "Metadaten 'Datum erstellt' aus Dokumenten"},
+    {"GAD00501", "Metadaten 'Datum geändert' aus Dokumenten"},
+    {"GAD00502", "Metadaten 'Datum aufgenommen' aus Bildern EXIF"},
+    {"GAD00503", "Metadaten 'Datum geändert' aus Bildern EXIF"},
+    {"GAD00504", "Metadaten 'Datum erstellt' aus Bildern IPTC/XMP"},
+    {"GAD00505", "Metadaten 'Datum geändert' aus Bildern XMP"},
+    {"GAD00506", "Metadaten 'Datum aufgezeichnet' aus Audio/Video"},
+    {"GAD00507", "Datumsangaben aus dem Dateinamen extrahieren ♦¹"},
+    {"GAD00508", "Aktuelles Dateidatum 'Erstellt' übernehmen"},
+    {"GAD00509", "Aktuelles Dateidatum 'Geändert' übernehmen"},
+    {"GAD00510", "Feste Angaben von Datum und Zeit ♦²"},
+
+    // --- Snippet menus below the pattern fields: the pattern, blanks, its meaning ----------
+    // The pattern (up to the first two blanks) is what the entry inserts; it stays as it is.
+    {"GAD00520", "YYYY                Jahr (4 Stellen)"},
+    {"GAD00521", "YY                     Jahr (2 Stellen)"},
+    {"GAD00522", "MM                  Monat (1 und 2 Stellen)"},
+    {"GAD00523", "DD                    Tag (1 und 2 Stellen)"},
+    {"GAD00524", "YYYYMMDD   Datumsangabe ohne Separatoren zwischen den Zahlen (8 Stellen)"},
+    {"GAD00525", "YYMMDD        Datumsangabe ohne Separatoren zwischen den Zahlen (6 Stellen)"},
+    {"GAD00526",
+     "MMM              Monatsname wie DEC, Dec, dec, December, DECEMBER (3 bis 9 Stellen)"},
+    {"GAD00530", "hh               Stunden (2 Stellen)"},
+    {"GAD00531", "mm            Minuten (2 Stellen)"},
+    {"GAD00532", "ss                Sekunden (2 Stellen)"},
+    {"GAD00533", "hhmmss    Zeitangabe ohne Separatoren zwischen den Zahlen (6 Stellen)"},
+    {"GAD00534", "hhmm       Zeitangabe ohne Separatoren zwischen den Zahlen (4 Stellen)"},
+
+    // --- Folder tab, added on Linux -------------------------------------------------------
+    // Caption of the button that chooses the desktop folder.
+    {"GAD00540", "Desktop"},
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -565,6 +609,9 @@ constexpr Entry kCliTexts[] = {
      "  --yes                        eine vorhandene Exportdatei ohne Rückfrage ersetzen (ohne "
      "Terminal\r\n"
      "                               wird sie sonst nie ersetzt)\r\n"
+     "  --lang auto|de|en            Sprache der Texte (Vorgabe: die Einstellung Language, sonst "
+     "das Locale)\r\n"
+     "  --no-progress                keine Fortschrittszeile im Terminal\r\n"
      "\r\n"
      "Quellen: \"DOCS created\", \"DOCS modified\", \"EXIF taken\", \"EXIF changed\", \"IPTC "
      "created\",\r\n"
@@ -639,20 +686,466 @@ constexpr Entry kCliTexts[] = {
     {"TXT00947", "Die Exportdatei konnte nicht geschrieben werden"},
     {"TXT00948", "Das Exportziel ist ein Ordner; bitte einen Dateinamen angeben"},
     {"TXT00949", "Das Exportziel ist keine gewöhnliche Datei"},
+    {"TXT00980", "Unbekannte Sprache (auto, de oder en)"},
+    // The answers of a Yes/No question on the terminal, the default in capitals.
+    {"TXT00981", "[j/N]"},
+    {"TXT00982", "[J/n]"},
+    // The progress line: "Dateien" after the count, the rate's unit, the label of the time left.
+    {"TXT00985", "Dateien"},
+    {"TXT00986", "Dateien/s"},
+    {"TXT00987", "Rest"},
 };
 
-constexpr std::size_t kConfigCount = std::size(kConfigValues);
-constexpr std::size_t kTextCount = std::size(kTexts);
+// ---------------------------------------------------------------------------------------------
+// Texts (English): the same keys as the German texts, each with the same joins (a text that is
+// followed by ": " or " " and a value ends as its German one does), the same "&" and the same
+// markers. Date kinds are quoted as in the source names ('Created', 'Modified').
+// ---------------------------------------------------------------------------------------------
+constexpr Entry kTextsEnglish[] = {
+    // --- Menus ---------------------------------------------------------------------
+    {"MEN00001", "&File"},
+    {"MEN00040", "&Export result list…"},
+    {"MEN00002", "&Quit"},
+    {"MEN00003", "&Extras"},
+    {"MEN00013", "Create desktop &shortcut"},
+    {"MEN00011", "&Connect network drive…"},
+    {"MEN00012", "&Disconnect network drive…"},
+    {"MEN00141", "&Write a log when correcting"},
+    {"MEN00142", "Open log &folder"},
+    {"MEN00143", "Open last l&og"},
+    {"MEN00144", "&Undo a correction from its log…"},
+    {"MEN00150", "&Language"},
+    {"MEN00151", "&Automatic (as the system)"},
+    {"MEN00152", "&Deutsch"},
+    {"MEN00153", "&English"},
+    {"MEN00006", "&Help"},
+    {"MEN00007", "Open &help"},
+    {"MEN00008", "Open &website"},
+    {"MEN00009", "More &programs"},
+    {"MEN00034", "Digital &signature"},
+    {"MEN00035", "Check for &updates"},
+    {"MEN00010", "&About the program"},
+    {"MEN00095", "&Remove line"},
+    {"MEN00096", "Open &folder"},
+    {"MEN00097", "Open f&ile"},
+    {"MEN00098", "&Properties"},
+    {"MEN00140", "E&xport result list…"},
+    {"TXT00061", "File dates from content & name"},
 
-constexpr std::string_view KeyAt(std::size_t i) {
-  return i < kConfigCount ? kConfigValues[i].key : kTexts[i - kConfigCount].key;
-}
+    // --- Folder tab -----------------------------------------------------------------
+    {"GAD00001a", "Folder"},
+    {"GAD00001", "Folder selection"},
+    {"GAD00017", "Choose the folder to analyse:"},
+    {"GAD00168", "Refresh"},
+    {"GAD00169", "Read the folder tree again"},
+    {"GAD00093", "Path"},
+    {"GAD00094", "Enter the full path of a folder, e.g. /home/anna/Pictures"},
+    {"GAD00074", "Connect network drive"},
+    {"GAD00075", "Disconnect network drive"},
+    {"GAD00014", "Include subfolders"},
+    {"GAD00015", "Also analyse the files of all subfolders, down to the folder depth set"},
+    {"GAD00076", "Folder depth: down to which level subfolders are searched (all = no limit)"},
+    {"GAD00033", "Folder depth counted from /, e.g. /home/anna/ = 3 (all = no limit)"},
 
-constexpr bool KeysUnique() {
-  constexpr std::size_t n = kConfigCount + kTextCount;
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = i + 1; j < n; ++j) {
-      if (KeyAt(i) == KeyAt(j)) return false;
+    // --- Sources tab ----------------------------------------------------------------
+    {"GAD00023", "Date sources"},
+    {"GAD00300", "Correct the 'Created' date"},
+    {"GAD00301", "Correct the 'Modified' date"},
+    {"GAD00350",
+     "Drag to change the order, tick to choose the sources. The first source that yields a date "
+     "is taken."},
+    {"GAD00351", "Reset the order and choice of sources to the default"},
+    {"GAD00353", "Shift the 'Created' date in time"},
+    {"GAD00354", "Shift the 'Modified' date in time"},
+    {"GAD00365", "Set folders' 'Created' date from contents"},
+    {"GAD00366", "Set folders' 'Modified' date from contents"},
+
+    // --- Patterns tab ---------------------------------------------------------------
+    {"GAD00023a", "Options"},
+    {"GAD00302", "'Created' date"},
+    {"GAD00303", "'Modified' date"},
+    {"GAD00355", "Pattern for the date in the file name:"},
+    {"GAD00357", "e.g. YYYYMMDD"},
+    {"GAD00358", "Capitals for the date, small letters for the time"},
+    {"GAD00360", "Insert a placeholder for the date"},
+    {"GAD00361", "Insert a placeholder for the time"},
+    {"GAD00362", "Use an example pattern"},
+    {"GAD00356", "Fixed date and time:"},
+    {"GAD00304", "Now"},
+    {"GAD00308", "Shift (hours, minutes, seconds):"},
+
+    // --- Controls below the tabs ----------------------------------------------------
+    {"GAD00090", "Analyse"},
+    {"GAD00091", "Correct"},
+    {"GAD00089", "Press Esc to stop"},
+    {"GAD00002a", "Analyse first, then correct:"},
+    {"GAD00047", "files"},
+    {"GAD00220", "Search"},
+    {"GAD00221", "Line"},
+    {"GAD00222", "Search from the first line"},
+    {"GAD00223", "Search on from the next line"},
+    {"GAD00224", "The search text does not occur in the list."},
+    {"GAD00225", "The search text does not occur after the selected line."},
+
+    // --- Result list: column titles -------------------------------------------------
+    {"GAD00066", "File name"},
+    {"GAD00310", "Created"},
+    {"GAD00311", "Modified"},
+    {"GAD00312", "Created (new)"},
+    {"GAD00313", "Modified (new)"},
+    {"GAD00314", "Source for 'Created'"},
+    {"GAD00315", "Source for 'Modified'"},
+
+    // --- Result list: proposal cells ------------------------------------------------
+    {"GAD00320", "unchanged"},
+    {"GAD00321", "no date found"},
+
+    // --- Result list: info texts of the sources -------------------------------------
+    {"GAD00322", "current 'Created' date"},
+    {"GAD00323", "current 'Modified' date"},
+    {"GAD00324", "fixed date and time"},
+    {"GAD00325", "date from the file name"},
+    {"GAD00400", "document 'Date created'"},
+    {"GAD00401", "document 'Date modified'"},
+    {"GAD00402", "PNG 'Date created'"},
+    {"GAD00403", "PNG 'Date modified'"},
+    {"GAD00404", "EXIF 'Date taken'"},
+    {"GAD00405", "EXIF 'Date modified'"},
+    {"GAD00406", "IPTC/XMP 'Date created'"},
+    {"GAD00407", "XMP 'Date modified'"},
+    {"GAD00408", "audio/video 'Date recorded'"},
+    {"GAD00409", "HEIC/HEIF 'Date taken'"},
+
+    // --- Analysis run ---------------------------------------------------------------
+    {"TXT00045",
+     "The path is not a local folder. Please enter an absolute path that starts with /. Network "
+     "addresses such as smb://… and relative paths are not supported; open a mounted network "
+     "drive through its folder in the file system."},
+    {"TXT00085",
+     "The chosen folder lies deeper than the folder depth set. The folder depth was raised to"},
+    {"TXT00083", "Analysis stopped – the list is incomplete."},
+    {"GAD00333", "Daylight saving time is in effect."},
+    {"GAD00334", "Standard time is in effect (no daylight saving time)."},
+
+    // --- Stop request in runs and exports --------------------------------------------
+    {"TXT00081", "Stop"},
+    {"TXT00082", "Do you want to stop the current operation?"},
+
+    // --- Correction run and its log -------------------------------------------------
+    {"GAD00316", "Date written"},
+    {"GAD00317", "File is read-only, the date could not be written"},
+    {"GAD00318", "Date could not be written"},
+    {"GAD00341", "Correction finished"},
+    {"GAD00343", "Setting the folders' dates…"},
+    {"TXT00088",
+     "Do you want to stop the correction? The dates written so far stay, the folders' dates are "
+     "not set."},
+    {"GAD00252", "Folder:"},
+    {"TXT00400", "The correction was stopped by the user."},
+    {"TXT00401", "Created (old)"},
+    {"TXT00402", "Created (new)"},
+    {"TXT00403", "Modified (old)"},
+    {"TXT00404", "Modified (new)"},
+    {"TXT00405", "File"},
+    {"TXT00410", "Folder was replaced since the analysis (e.g. by a link), date not written"},
+    {"TXT00411", "Date not taken by the file system, it holds"},
+    {"TXT00412", "Renamed:"},
+    {"TXT00413", "Cannot rename to:"},
+    {"TXT00414", "The log could not be written completely:"},
+    {"TXT00415", "Folder could not be read:"},
+    {"TXT00420", "File not found (under the name the correction gave it), nothing changed"},
+    {"TXT00421", "File was changed since the correction, nothing changed"},
+    {"TXT00422", "The old name is taken, nothing changed:"},
+    {"TXT00423", "Folder was replaced since the correction (e.g. by a link), nothing changed"},
+    {"TXT00424", "Folder could not be opened, nothing changed"},
+    {"TXT00425", "Would be renamed back:"},
+    {"TXT00426", "Do you want to stop the undo? The files reset so far stay as they are."},
+    {"TXT00434",
+     "The list shows what the undo would change. Do you want to reset these files now?"},
+    {"TXT00430", "The file is not a Kalvento correction log, nothing was changed"},
+    {"TXT00431", "The log is damaged, nothing was changed; faulty line"},
+    {"TXT00432", "The log could not be read, nothing was changed"},
+    {"TXT00433",
+     "The log ends early (the run ended before it was done); only the files it names are reset"},
+
+    // --- Exports --------------------------------------------------------------------
+    {"TXT00120", "Export result list"},
+    {"TXT00130", "PDF report"},
+    {"TXT00121", "Text, separated by tabs"},
+    {"TXT00122", "Text, separated by semicolons"},
+    {"TXT00131", "XML table for spreadsheets"},
+    {"TXT00090", "Replace file"},
+    {"TXT00091", "A file with this name already exists. Do you want to replace it?"},
+    {"GAD00002", "Result list of the date analysis"},
+
+    // --- Messages of the window -----------------------------------------------------
+    {"TXT00013", "Note"},
+    {"TXT00001", "Cannot start"},
+    {"TXT00002", "The size of the screen could not be found. The program ends."},
+    {"TXT00104", "The shortcut to the program was created on the desktop."},
+    {"TXT00140", "The new language applies from the next start of the program."},
+    {"TXT00150", "This line has no folder."},
+    {"TXT00151", "This line has no file."},
+    {"TXT00152", "The folder or file no longer exists."},
+    {"TXT00153", "This line cannot be removed. Only lines with files can be removed."},
+
+    // --- Digital signature ----------------------------------------------------------
+    {"TXT00172", "Digital signature"},
+    {"TXT00173", "Published program files of Kalvento carry a digital signature of the publisher."},
+    {"TXT00174", "The signature shows where a file comes from."},
+    {"TXT00175", "If the file was changed afterwards, the signature is no longer valid."},
+    {"TXT00176", "Next, the properties of the program file are shown."},
+    {"Digital_Sinatures", "Digital Signatures"},
+
+    // --- Update check ---------------------------------------------------------------
+    {"TXT00020", "A newer version of the program is available."},
+    {"TXT00021", "Installed version"},
+    {"TXT00022", "Available version"},
+    {"TXT00023",
+     "Do you want to download the new version now? It is installed when the program ends."},
+    {"TXT00024", "The update could not be downloaded or unpacked. Please try again later."},
+    {"TXT00025", "You are already using the latest version."},
+    {"TXT00026", "The installed version is newer than the version on the update server."},
+    {"TXT00027",
+     "The update server cannot be reached. Please check the internet connection and try again "
+     "later."},
+
+    // --- The desktop window on Linux ------------------------------------------------
+    {"TXT00800",
+     "No file manager that can show network shares (network:///) is set up on this system. "
+     "Shares are mounted through the file manager or /etc/fstab and then appear as folders in "
+     "the folder tree."},
+    {"TXT00801", "The file or address could not be opened:"},
+    {"TXT00802", "Properties"},
+    {"TXT00803", "Name"},
+    {"TXT00804", "Folder"},
+    {"TXT00805", "Size"},
+    {"TXT00806", "Created"},
+    {"TXT00807", "Modified"},
+    {"TXT00808", "Last access"},
+    {"TXT00809", "Permissions"},
+    {"TXT00810", "bytes"},
+    {"TXT00811", "The shortcut could not be created:"},
+    {"TXT00812", "The settings file could not be written:"},
+
+    // --- Crash report ---------------------------------------------------------------
+    {"TXT00320", "An unexpected error occurred in the program. The program ends."},
+    {"TXT00321", "Changed settings are not saved. Dates already written stay."},
+    {"TXT00322", "Please help to fix the error and send this report to:"},
+    {"TXT00323", "Details of the error:"},
+    {"TXT00324", "Do you want to copy the report to the clipboard?"},
+    {"TXT00325", "Unexpected error"},
+
+    // --- Language-bound values --------------------------------------------------------
+    {"License_Text",
+     "License GPLv3+: GNU GPL version 3 or later <https://www.gnu.org/licenses/gpl.html>.\r\n"
+     "This is free software: you are free to change and redistribute it.\r\n"
+     "There is NO WARRANTY, to the extent permitted by law."},
+    {"Offline_Hilfe", "docs/Kalvento-Help.html"},
+
+    // --- Names of the date sources --------------------------------------------------
+    {"GAD00500", "Metadata 'Date created' from documents"},
+    {"GAD00501", "Metadata 'Date modified' from documents"},
+    {"GAD00502", "Metadata 'Date taken' from images EXIF"},
+    {"GAD00503", "Metadata 'Date modified' from images EXIF"},
+    {"GAD00504", "Metadata 'Date created' from images IPTC/XMP"},
+    {"GAD00505", "Metadata 'Date modified' from images XMP"},
+    {"GAD00506", "Metadata 'Date recorded' from audio/video"},
+    {"GAD00507", "Extract the date from the file name ♦¹"},
+    {"GAD00508", "Take the current 'Created' file date"},
+    {"GAD00509", "Take the current 'Modified' file date"},
+    {"GAD00510", "Fixed date and time ♦²"},
+
+    // --- Snippet menus --------------------------------------------------------------
+    {"GAD00520", "YYYY                year (4 digits)"},
+    {"GAD00521", "YY                     year (2 digits)"},
+    {"GAD00522", "MM                  month (1 or 2 digits)"},
+    {"GAD00523", "DD                    day (1 or 2 digits)"},
+    {"GAD00524", "YYYYMMDD   date without separators between the numbers (8 digits)"},
+    {"GAD00525", "YYMMDD        date without separators between the numbers (6 digits)"},
+    {"GAD00526",
+     "MMM              month name such as DEC, Dec, dec, December, DECEMBER (3 to 9 letters)"},
+    {"GAD00530", "hh               hours (2 digits)"},
+    {"GAD00531", "mm            minutes (2 digits)"},
+    {"GAD00532", "ss                seconds (2 digits)"},
+    {"GAD00533", "hhmmss    time without separators between the numbers (6 digits)"},
+    {"GAD00534", "hhmm       time without separators between the numbers (4 digits)"},
+
+    // --- Folder tab, added on Linux -------------------------------------------------------
+    {"GAD00540", "Desktop"},
+    // Texts that joined with the Takeout sidecars, the log's safety, Created dates on Linux, the
+    // undo's summary, the update check's deadlines and the window's first minutes.
+    {"GAD00410", "JSON sidecar 'Taken'"},
+    {"GAD00411", "Date taken from the JSON sidecar (Google Takeout)"},
+    {"TXT00416", "The log could not be created, nothing was changed:"},
+    {"TXT00417", "Taken back because the log could not be written"},
+    {"TXT00418",
+     "The log could not be written any further; the run was stopped before the next change, every "
+     "change is in the log:"},
+    {"TXT00419",
+     "RenameFormat gives no file name (it may not contain \"/\" nor give \".\" or \"..\"), "
+     "nothing was changed:"},
+    {"TXT00437", "On this file system"},
+    {"TXT00438", "On these file systems"},
+    {"TXT00439", "the date 'Created' cannot be set; only 'Modified' is written."},
+    {"TXT00440", "the date 'Created' cannot be set."},
+    {"TXT00441", "cannot be changed on this file system"},
+    {"TXT00442",
+     "The date 'Created' cannot be set on this file system, and there is nothing else to change. "
+     "The correction was not started."},
+    {"TXT00443", "Preview, nothing changed yet; to reset:"},
+    {"TXT00444", "passed over:"},
+    {"TXT00445", "Reset:"},
+    {"TXT00446", "failed:"},
+    {"TXT00435", "The log names a file outside its folder, nothing was changed; line"},
+    {"TXT00031", "The update server did not answer within 60 seconds. Please try again later."},
+    {"TXT00032", "The search for updates was cancelled."},
+    {"TXT00033", "The update could not be downloaded within 10 minutes. Please try again later."},
+    {"TXT00034", "Waiting for the update server's answer …"},
+    {"TXT00813", "Please choose a folder first."},
+    {"TXT00815", "This edition of the program has no address for it."},
+    {"TXT00816",
+     "The update check is off in this edition: updates come through the system's package "
+     "manager."},
+    {"TXT00817", "Web site:"},
+    {"TXT00818", "Kalvento is installed from this package:"},
+    {"TXT00819", "All files of the package match the checksums it was shipped with."},
+    {"TXT00820", "These files no longer match the package's checksums (changed or damaged):"},
+    {"TXT00821",
+     "This program was not installed from a package. Its files therefore cannot be checked "
+     "against a package's checksums; it is as trustworthy as the source you got it from."},
+    {"TXT00822", "The package manager (dpkg) could not be asked."},
+    {"TXT00814",
+     "There is no desktop folder (neither among the XDG user folders nor as ~/Desktop)."},
+};
+
+constexpr Entry kCliTextsEnglish[] = {
+    {"TXT00900",
+     "Usage: kalvento-cli COMMAND [FOLDER] [OPTIONS]\r\n"
+     "\r\n"
+     "Commands:\r\n"
+     "  analyse [FOLDER]   analyse the folder (default: the working folder); prints the\r\n"
+     "                     result list, one line per entry, fields separated by tabs\r\n"
+     "  correct [FOLDER]   analyse as 'analyse', then correct all marked files; prints the\r\n"
+     "                     changed result list\r\n"
+     "  undo LOG           undo a correction from its log: old dates and old names back, only\r\n"
+     "                     for files that are still as the correction left them; writes a log\r\n"
+     "                     of its own (which can be undone in turn)\r\n"
+     "  settings           show the settings in effect, as the settings file holds them\r\n"
+     "  help               show this help\r\n"
+     "  --version          show the version\r\n"
+     "\r\n"
+     "Options:\r\n"
+     "  --settings FILE              use another settings file\r\n"
+     "  --save                       save the settings (with the changes) in the settings file\r\n"
+     "  --depth N                    limit the folder depth (0 = all, 1 to 20)\r\n"
+     "  --no-recursive               analyse only the chosen folder, without subfolders\r\n"
+     "  --created \"SOURCE,SOURCE\"    sources for 'Created' in this order; the others switched "
+     "off\r\n"
+     "  --modified \"SOURCE,SOURCE\"   the same for 'Modified'\r\n"
+     "  --no-created, --no-modified  do not correct the 'Created' or 'Modified' date\r\n"
+     "  --pattern-created PATTERN    pattern of dates in the file name ('Created'), e.g. "
+     "\"YYYYMMDD_hhmmss\"\r\n"
+     "  --pattern-modified PATTERN   the same for 'Modified'\r\n"
+     "  --shift-created ±H:MM:SS     time shift for 'Created', e.g. +1:00:00\r\n"
+     "  --shift-modified ±H:MM:SS    the same for 'Modified'\r\n"
+     "  --fixed-created \"DD.MM.YYYY,hh:mm:ss\"   fixed date for 'Created'\r\n"
+     "  --fixed-modified \"DD.MM.YYYY,hh:mm:ss\"  the same for 'Modified'\r\n"
+     "  --log                        correct: write a log (as CreateLog)\r\n"
+     "  --only PATTERN               correct: correct only files whose name matches (e.g. "
+     "\"*.jpg\");\r\n"
+     "                               may be given more than once\r\n"
+     "  --dry-run                    undo: change nothing, only show what would happen\r\n"
+     "  --export FILE                analyse, correct: export the result list to the file "
+     "afterwards\r\n"
+     "  --type pdf|txt|csv|xls       export type: PDF report, text with tabs, text with \";\",\r\n"
+     "                               spreadsheet (default: the saved one); a missing extension "
+     "is added\r\n"
+     "  --yes                        replace an existing export file without asking (without a "
+     "terminal\r\n"
+     "                               it is otherwise never replaced)\r\n"
+     "  --lang auto|de|en            language of the texts (default: the Language setting, else "
+     "the locale)\r\n"
+     "  --no-progress                no progress line on the terminal\r\n"
+     "\r\n"
+     "Sources: \"DOCS created\", \"DOCS modified\", \"EXIF taken\", \"EXIF changed\", \"IPTC "
+     "created\",\r\n"
+     "\"XMP modified\", \"AV recorded\", FILENAME, SAMEDATE, CROSSDATE, FIXEDDATE\r\n"
+     "\r\n"
+     "Escape or Ctrl+C stops a run after a question.\r\n"
+     "Exit status: 0 done, 1 stopped by the user, 2 faulty arguments, folder or\r\n"
+     "log (undo),\r\n"
+     "3 (correct) at least one date could not be written or one file not renamed,\r\n"
+     "  (undo) at least one file could not be reset (completely) or the log\r\n"
+     "  ends early,\r\n"
+     "4 (correct, undo) the log could not be written (completely)."},
+    {"TXT00901", "Unknown command"},
+    {"TXT00902", "This option needs a value"},
+    {"TXT00903", "Unknown option"},
+    {"TXT00904", "Unexpected argument"},
+    {"TXT00905", "Unknown source"},
+    {"TXT00906", "This source is given twice"},
+    {"TXT00907", "The folder depth must be a number from 0 (all) to 20"},
+    {"TXT00908", "The time shift must have the form +H:MM:SS or -H:MM:SS"},
+    {"TXT00909", "The fixed date must have the form DD.MM.YYYY,hh:mm:ss and be valid"},
+    {"TXT00910",
+     "The source FIXEDDATE is switched on for 'Created', but no fixed date is given "
+     "(--fixed-created)"},
+    {"TXT00911",
+     "The source FIXEDDATE is switched on for 'Modified', but no fixed date is given "
+     "(--fixed-modified)"},
+    {"TXT00912", "The folder was not found or cannot be read"},
+    {"TXT00915", "The folder was not found (or the link points to nothing)"},
+    {"TXT00916", "The path is not a folder (but, for example, a file or a link to a file)"},
+    {"TXT00917", "The folder cannot be read: it or a folder on the way to it may not be opened"},
+    {"TXT00918", "The path runs in a circle over symbolic links and reaches no folder"},
+    {"TXT00919", "The path holds a tab or line break; the result list cannot take such a folder"},
+    {"TXT00913", "The settings file could not be written"},
+    {"TXT00914", "Help: kalvento-cli --help"},
+    {"TXT00920", "Log"},
+    {"TXT00921", "Dates written"},
+    {"TXT00922", "Not written"},
+    {"TXT00923", "Renamed"},
+    {"TXT00924", "Not renamed"},
+    {"TXT00925",
+     "The fixed date needs a day, month and year; a date of zeros (00.00.0000) is no date"},
+    {"TXT00960", "undo needs the path of a correction log"},
+    {"TXT00961", "Reset"},
+    {"TXT00962", "Passed over"},
+    {"TXT00963", "Not completely reset"},
+    {"TXT00964", "Trial run: nothing was changed, no log written"},
+    {"TXT00965", "--dry-run applies to undo only"},
+    {"TXT00940", "Unknown export type (pdf, txt, csv or xls)"},
+    {"TXT00941", "--type and --yes apply only together with --export"},
+    {"TXT00942", "--export applies to analyse and correct only"},
+    {"TXT00943", "Export written"},
+    {"TXT00944", "Export stopped, the file holds the lines up to then"},
+    {"TXT00945", "The existing file was not replaced"},
+    {"TXT00946", "The file exists; without a terminal it is replaced only with --yes"},
+    {"TXT00947", "The export file could not be written"},
+    {"TXT00948", "The export target is a folder; please give a file name"},
+    {"TXT00980", "Unknown language (auto, de or en)"},
+    // The answers of a Yes/No question on the terminal, the default in capitals.
+    {"TXT00981", "[y/N]"},
+    {"TXT00982", "[Y/n]"},
+    // The progress line: "files" after the count, the rate's unit, the label of the time left.
+    {"TXT00985", "files"},
+    {"TXT00986", "files/s"},
+    {"TXT00987", "ETA"},
+    {"TXT00926", "Cannot be changed"},
+    {"TXT00966", "The folder given is empty; please name a folder"},
+    {"TXT00949", "The export target is not a regular file"},
+};
+
+// Whether a list of texts holds no key twice and none of the config values.
+template <std::size_t N>
+constexpr bool KeysUnique(const Entry (&texts)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    for (std::size_t j = i + 1; j < N; ++j) {
+      if (texts[i].key == texts[j].key) return false;
+    }
+    for (const Entry& config : kConfigValues) {
+      if (texts[i].key == config.key) return false;
     }
   }
   return true;
@@ -662,8 +1155,11 @@ constexpr bool IsConfigKey(std::string_view key) { return IsDescriptiveKey(key);
 
 static_assert(AllKeys(kConfigValues, IsConfigKey), "config keys are descriptive words joined by _");
 static_assert(AllKeys(kTexts, TextOrDescriptiveKey), "text key of an unknown shape");
+static_assert(AllKeys(kTextsEnglish, TextOrDescriptiveKey), "text key of an unknown shape");
 static_assert(NoReservedKey(kTexts), "TXT00900-TXT00999 are reserved for the command line");
-static_assert(KeysUnique(), "a key is filled twice");
+static_assert(NoReservedKey(kTextsEnglish), "TXT00900-TXT00999 are reserved for the command line");
+static_assert(KeysUnique(kTexts), "a key is filled twice");
+static_assert(KeysUnique(kTextsEnglish), "a key is filled twice");
 
 template <std::size_t N>
 constexpr bool OnlyCliKeys(const Entry (&entries)[N]) {
@@ -673,9 +1169,10 @@ constexpr bool OnlyCliKeys(const Entry (&entries)[N]) {
   return true;
 }
 static_assert(OnlyCliKeys(kCliTexts), "command-line texts stay in TXT00900-TXT00999");
+static_assert(OnlyCliKeys(kCliTextsEnglish), "command-line texts stay in TXT00900-TXT00999");
 
 // ---------------------------------------------------------------------------------------------
-// The map.
+// The maps, one per language; the config values stand in both.
 // ---------------------------------------------------------------------------------------------
 struct KeyHash {
   using is_transparent = void;
@@ -686,19 +1183,31 @@ struct KeyHash {
 
 using Table = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
 
-Table BuildTable() {
+struct LanguageTexts {
+  std::span<const Entry> texts;
+  std::span<const Entry> cli_texts;
+};
+
+LanguageTexts TextsOf(Language language) {
+  if (language == Language::kEnglish) return {kTextsEnglish, kCliTextsEnglish};
+  return {kTexts, kCliTexts};
+}
+
+Table BuildTable(Language language) {
+  const LanguageTexts texts = TextsOf(language);
   Table table;
-  table.reserve(kConfigCount + kTextCount + std::size(kCliTexts));
+  table.reserve(std::size(kConfigValues) + texts.texts.size() + texts.cli_texts.size());
   for (const Entry& e : kConfigValues) table.emplace(e.key, e.value);
-  for (const Entry& e : kTexts) table.emplace(e.key, e.value);
-  for (const Entry& e : kCliTexts) table.emplace(e.key, e.value);
+  for (const Entry& e : texts.texts) table.emplace(e.key, e.value);
+  for (const Entry& e : texts.cli_texts) table.emplace(e.key, e.value);
   return table;
 }
 
 // Built on first use (thread-safe initialisation of a local static); read-only afterwards.
-const Table& TheTable() {
-  static const Table table = BuildTable();
-  return table;
+const Table& TheTable(Language language) {
+  static const Table german = BuildTable(Language::kGerman);
+  static const Table english = BuildTable(Language::kEnglish);
+  return language == Language::kEnglish ? english : german;
 }
 
 const std::string& EmptyText() {
@@ -706,27 +1215,47 @@ const std::string& EmptyText() {
   return empty;
 }
 
+std::atomic<Language> chosen_language{Language::kGerman};
+
 }  // namespace
 
 std::vector<std::string_view> DuplicateTextKeys() {
-  std::unordered_map<std::string_view, int> seen;
   std::vector<std::string_view> duplicates;
-  auto count = [&](const auto& entries) {
-    for (const Entry& e : entries) {
-      if (++seen[e.key] == 2) duplicates.push_back(e.key);
-    }
-  };
-  count(kConfigValues);
-  count(kTexts);
-  count(kCliTexts);
+  for (Language language : {Language::kGerman, Language::kEnglish}) {
+    std::unordered_map<std::string_view, int> seen;
+    auto count = [&](std::span<const Entry> entries) {
+      for (const Entry& e : entries) {
+        if (++seen[e.key] == 2) duplicates.push_back(e.key);
+      }
+    };
+    const LanguageTexts texts = TextsOf(language);
+    count(kConfigValues);
+    count(texts.texts);
+    count(texts.cli_texts);
+  }
   return duplicates;
 }
 
-const std::string& Text(std::string_view key) {
-  const Table& table = TheTable();
+void SetTextLanguage(Language language) { chosen_language.store(language); }
+
+Language TextLanguage() { return chosen_language.load(); }
+
+const std::string& Text(std::string_view key, Language language) {
+  const Table& table = TheTable(language);
   const auto it = table.find(key);
   if (it == table.end()) return EmptyText();
   return it->second;
+}
+
+const std::string& Text(std::string_view key) { return Text(key, TextLanguage()); }
+
+std::vector<std::string_view> TextKeys(Language language) {
+  const LanguageTexts texts = TextsOf(language);
+  std::vector<std::string_view> keys;
+  keys.reserve(texts.texts.size() + texts.cli_texts.size());
+  for (const Entry& e : texts.texts) keys.push_back(e.key);
+  for (const Entry& e : texts.cli_texts) keys.push_back(e.key);
+  return keys;
 }
 
 }  // namespace kalvento

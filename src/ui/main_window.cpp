@@ -4,6 +4,7 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -75,40 +76,31 @@ QIcon StandardIcon(QStyle::StandardPixmap which) { return qApp->style()->standar
 
 }  // namespace
 
-const QStringList& SnippetEntries(int which) {
-  static const std::array<QStringList, 3> entries = {
-      QStringList{
-          QStringLiteral("YYYY                Jahr (4 Stellen)"),
-          QStringLiteral("YY                     Jahr (2 Stellen)"),
-          QStringLiteral("MM                  Monat (1 und 2 Stellen)"),
-          QStringLiteral("DD                    Tag (1 und 2 Stellen)"),
-          QStringLiteral(
-              "YYYYMMDD   Datumsangabe ohne Separatoren zwischen den Zahlen (8 Stellen)"),
-          QStringLiteral(
-              "YYMMDD        Datumsangabe ohne Separatoren zwischen den Zahlen (6 Stellen)"),
-          QStringLiteral("MMM              Monatsname wie DEC, Dec, dec, December, DECEMBER (3 bis "
-                         "9 Stellen)"),
-      },
-      QStringList{
-          QStringLiteral("hh               Stunden (2 Stellen)"),
-          QStringLiteral("mm            Minuten (2 Stellen)"),
-          QStringLiteral("ss                Sekunden (2 Stellen)"),
-          QStringLiteral("hhmmss    Zeitangabe ohne Separatoren zwischen den Zahlen (6 Stellen)"),
-          QStringLiteral("hhmm       Zeitangabe ohne Separatoren zwischen den Zahlen (4 Stellen)"),
-      },
-      QStringList{
-          QStringLiteral("YYYY-MM-DD hh:mm:ss        2017-12-03 09:10:55"),
-          QStringLiteral("YYYY-MM-DD hh.mm.ss        2017-12-03 09.10.55"),
-          QStringLiteral("YYYY-MM-DD hhmm             2017-12-03 0910"),
-          QStringLiteral("YYYY-MM-DD_hhmmss         2017-12-03_091055"),
-          QStringLiteral("DD.MM.YYYY hh:mm:ss         12.3.2017 09:10:55"),
-          QStringLiteral("DD-MM-YYYY hh.mm            12-3-2017 09.10"),
-          QStringLiteral("YYYYMMDD_hhmmss             20171203_091055"),
-          QStringLiteral("DD MMM YY hh:mm               3 Dec 17 09:10"),
-          QStringLiteral("DD. MMM YYYY hh.mm.ss     3. December 2017 09.10.55"),
-      },
+QStringList SnippetEntries(int which) {
+  // Date parts and time parts come from the text table (their meanings are words); the examples
+  // are patterns and dates only.
+  static constexpr std::array<std::array<const char*, 7>, 2> kKeys = {{
+      {"GAD00520", "GAD00521", "GAD00522", "GAD00523", "GAD00524", "GAD00525", "GAD00526"},
+      {"GAD00530", "GAD00531", "GAD00532", "GAD00533", "GAD00534", nullptr, nullptr},
+  }};
+  if (which < 2) {
+    QStringList entries;
+    for (const char* key : kKeys[static_cast<size_t>(which)]) {
+      if (key != nullptr) entries.append(Q(Text(key)));
+    }
+    return entries;
+  }
+  return {
+      QStringLiteral("YYYY-MM-DD hh:mm:ss        2017-12-03 09:10:55"),
+      QStringLiteral("YYYY-MM-DD hh.mm.ss        2017-12-03 09.10.55"),
+      QStringLiteral("YYYY-MM-DD hhmm             2017-12-03 0910"),
+      QStringLiteral("YYYY-MM-DD_hhmmss         2017-12-03_091055"),
+      QStringLiteral("DD.MM.YYYY hh:mm:ss         12.3.2017 09:10:55"),
+      QStringLiteral("DD-MM-YYYY hh.mm            12-3-2017 09.10"),
+      QStringLiteral("YYYYMMDD_hhmmss             20171203_091055"),
+      QStringLiteral("DD MMM YY hh:mm               3 Dec 17 09:10"),
+      QStringLiteral("DD. MMM YYYY hh.mm.ss     3. December 2017 09.10.55"),
   };
-  return entries[static_cast<size_t>(which)];
 }
 
 QString SnippetPattern(const QString& entry) {
@@ -201,6 +193,25 @@ void MainWindow::BuildMenus() {
       ->setObjectName(QStringLiteral("LastLogAction"));
   extras->addAction(T("MEN00144"), this, &MainWindow::UndoCommand)
       ->setObjectName(QStringLiteral("UndoAction"));
+  extras->addSeparator();
+  QMenu* language = extras->addMenu(T("MEN00150"));
+  language->setObjectName(QStringLiteral("LanguageMenu"));
+  auto* language_group = new QActionGroup(language);
+  static constexpr std::array<std::pair<const char*, const char*>, 3> kLanguages = {
+      {{"MEN00151", "auto"}, {"MEN00152", "de"}, {"MEN00153", "en"}}};
+  for (size_t i = 0; i < kLanguages.size(); ++i) {
+    const std::string choice = kLanguages[i].second;
+    QAction* action = language->addAction(T(kLanguages[i].first));
+    action->setObjectName(QStringLiteral("LanguageAction_") + Q(choice));
+    action->setCheckable(true);
+    language_group->addAction(action);
+    connect(action, &QAction::triggered, this, [this, choice] {
+      if (stored_.language == choice) return;
+      stored_.language = choice;
+      ShowInfo(T("TXT00013"), T("TXT00140"), QMessageBox::Information);
+    });
+    language_actions_[i] = action;
+  }
 
   QMenu* help = menuBar()->addMenu(T("MEN00006"));
   help->setObjectName(QStringLiteral("HelpMenu"));
@@ -286,8 +297,7 @@ void MainWindow::BuildFolderTab(QWidget* page) {
   auto* refresh = Place(new QPushButton(T("GAD00168"), page), 430, 2, 112, 24, "RefreshButton");
   refresh->setToolTip(T("GAD00169"));
   connect(refresh, &QPushButton::clicked, this, &MainWindow::RefreshTree);
-  auto* desktop =
-      Place(new QPushButton(QStringLiteral("Desktop"), page), 546, 2, 72, 24, "DesktopButton");
+  auto* desktop = Place(new QPushButton(T("GAD00540"), page), 546, 2, 72, 24, "DesktopButton");
   connect(desktop, &QPushButton::clicked, this, &MainWindow::DesktopCommand);
   auto* path = Place(new QPushButton(T("GAD00093"), page), 622, 2, 50, 24, "PathButton");
   path->setToolTip(T("GAD00094"));
@@ -546,6 +556,9 @@ void MainWindow::LoadIntoControls(const StoredSettings& settings) {
     }
   }
   log_action_->setChecked(settings.create_log);
+  for (QAction* action : language_actions_) {
+    action->setChecked(action->objectName().endsWith(QLatin1Char('_') + Q(settings.language)));
+  }
   // The folder as saved: shown in the tree when it still exists, kept either way.
   current_folder_ = settings.last_directory;
   loading_ = false;

@@ -209,6 +209,8 @@ class MainWindow : public QMainWindow {
   QWidget* list_border_ = nullptr;
   ResultGrid* result_grid_ = nullptr;
   QAction* log_action_ = nullptr;
+  // Extras > Language: automatic, German, English ("auto", "de", "en"); applies at next start.
+  std::array<QAction*, 3> language_actions_{};
   QMenu* result_menu_ = nullptr;
   std::array<QMenu*, 3> snippet_menus_{};
   int snippet_target_ = 0;
@@ -231,7 +233,7 @@ class MainWindow : public QMainWindow {
 QRect PlaceOnScreens(const QRect& saved, const QList<QRect>& available, const QRect& primary);
 
 // The snippet menus' entries, exactly as shown; the pattern is the text before the first "  ".
-const QStringList& SnippetEntries(int which);
+QStringList SnippetEntries(int which);
 QString SnippetPattern(const QString& entry);
 
 }  // namespace kalvento::ui

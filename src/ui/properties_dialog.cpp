@@ -33,7 +33,7 @@ QString Permissions(QFileDevice::Permissions p) {
 }
 
 QString When(const QDateTime& moment) {
-  return moment.isValid() ? ProgramLocale().toString(moment, QStringLiteral("dd.MM.yyyy HH:mm:ss"))
+  return moment.isValid() ? QLocale().toString(moment, QStringLiteral("dd.MM.yyyy HH:mm:ss"))
                           : QStringLiteral("-");
 }
 
@@ -44,14 +44,13 @@ PropertiesDialog::PropertiesDialog(const QString& path, QWidget* parent) : QDial
   setWindowTitle(T("TXT00802") + QStringLiteral(": ") + info.fileName());
   // Where the file system keeps no birth time, Created reads as the modification time.
   const QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
-  rows_ = {
-      {T("TXT00803"), info.fileName()},
-      {T("TXT00804"), info.absolutePath()},
-      {T("TXT00805"), ProgramLocale().toString(info.size()) + QLatin1Char(' ') + T("TXT00810")},
-      {T("TXT00806"), When(created)},
-      {T("TXT00807"), When(info.lastModified())},
-      {T("TXT00808"), When(info.lastRead())},
-      {T("TXT00809"), Permissions(info.permissions()) + QStringLiteral("  ") + info.owner()}};
+  rows_ = {{T("TXT00803"), info.fileName()},
+           {T("TXT00804"), info.absolutePath()},
+           {T("TXT00805"), QLocale().toString(info.size()) + QLatin1Char(' ') + T("TXT00810")},
+           {T("TXT00806"), When(created)},
+           {T("TXT00807"), When(info.lastModified())},
+           {T("TXT00808"), When(info.lastRead())},
+           {T("TXT00809"), Permissions(info.permissions()) + QStringLiteral("  ") + info.owner()}};
   auto* form = new QFormLayout(this);
   for (const auto& [label, value] : rows_) {
     auto* shown = new QLabel(value, this);

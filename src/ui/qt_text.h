@@ -16,7 +16,8 @@ namespace kalvento::ui {
 inline QString T(std::string_view key) { return QString::fromStdString(Text(key)); }
 inline QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// Numbers and dates in the window follow the language of its texts, not the system's locale.
-inline QLocale ProgramLocale() { return QLocale(QLocale::German, QLocale::Germany); }
+// Numbers and dates in the window follow the language of its texts: start-up makes the locale of
+// that language the default.
+inline QLocale ProgramLocale() { return QLocale(); }
 
 }  // namespace kalvento::ui

@@ -13,9 +13,11 @@
 #include <QTranslator>
 #include <string_view>
 
+#include "engine/language.h"
 #include "engine/settings_file.h"
 #include "engine/startup.h"
 #include "platform/files.h"
+#include "platform/locale.h"
 #include "texts/program_config.h"
 #include "texts/text_table.h"
 #include "ui/crash_report.h"
@@ -57,7 +59,25 @@ void SetUpDesktopIdentity() {
   QGuiApplication::setWindowIcon(ProgramIcon());
 }
 
+QLocale LocaleFor(Language language) {
+  const QLocale::Language wanted =
+      language == Language::kEnglish ? QLocale::English : QLocale::German;
+  // The user's own country keeps its forms where it speaks the language (en_GB, de_AT ...).
+  const QLocale system = QLocale::system();
+  return system.language() == wanted ? system : QLocale(wanted);
+}
+
+void ApplyLanguage(const std::string& setting) {
+  const LanguageChoice choice = ParseLanguageChoice(setting).value_or(LanguageChoice{});
+  const Language language = ChosenLanguage(choice, platform::LocaleVariablesNow());
+  SetTextLanguage(language);
+  // Dates in the pickers and numbers in the dialogs follow the texts' language.
+  QLocale::setDefault(LocaleFor(language));
+}
+
 bool InstallQtTranslations() {
+  // Qt's own texts (dialog buttons, context menus) in the language of ours; English is Qt's own.
+  if (TextLanguage() == Language::kEnglish) return true;
   auto* translator = new QTranslator(qApp);
   if (!translator->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -71,7 +91,8 @@ int RunCrashReporter(int& argc, char** argv, const std::string& report_path) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromStdString(config::ProgramName()));
   SetUpDesktopIdentity();
-  QLocale::setDefault(ProgramLocale());
+  // The reporter reads no settings: its language follows the locale.
+  ApplyLanguage(std::string());
   InstallQtTranslations();
   ShowLeftoverCrashReport(report_path);
   return 0;
@@ -84,8 +105,6 @@ int RunDesktopProgram(int& argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromStdString(config::ProgramName()));
   SetUpDesktopIdentity();
-  QLocale::setDefault(ProgramLocale());
-  InstallQtTranslations();  // without them the buttons stay English
 
   // One instance: a second start raises the first window and ends here, touching nothing.
   SingleInstance instance(SingleInstance::DefaultFolder(),
@@ -95,6 +114,11 @@ int RunDesktopProgram(int& argc, char** argv) {
   StartupRequest request;
   request.short_date_format = QLocale::system().dateFormat(QLocale::ShortFormat).toStdString();
   StartupContext context = StartUp(request);
+  // The language comes first: every text after this point is read in it.
+  const std::string settings_path = context.SettingsPath();
+  const StoredSettings loaded = LoadSettings(settings_path, context.folders.documents);
+  ApplyLanguage(loaded.language);
+  InstallQtTranslations();  // without them the buttons stay English
   const std::string crash_path = CrashReportPath(context.folders);
   InstallCrashHandlers(crash_path, QCoreApplication::applicationFilePath().toStdString());
 
@@ -112,8 +136,6 @@ int RunDesktopProgram(int& argc, char** argv) {
   QObject::connect(&instance, &SingleInstance::RaiseRequested, &window,
                    &MainWindow::RaiseFromSecondStart);
 
-  const std::string settings_path = context.SettingsPath();
-  const StoredSettings loaded = LoadSettings(settings_path, context.folders.documents);
   window.LoadIntoControls(loaded);
   window.ShowAsLeft(loaded);
   window.SelectStartFolder(loaded.last_directory);

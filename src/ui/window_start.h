@@ -28,6 +28,10 @@ QIcon ProgramIcon();
 void SetUpDesktopIdentity();
 
 // Qt's own texts (the dialogs' buttons) in the program's language, when they are installed.
+// Chooses the texts' language from the setting ("auto", "de", "en") and the locale, and sets the
+// window's locale to it. Before any text is read.
+void ApplyLanguage(const std::string& setting);
+// Qt's own translations for the chosen language.
 bool InstallQtTranslations();
 
 // The crash reporter: `kalvento --crash-report FILE`, started by the crash handler, shows the

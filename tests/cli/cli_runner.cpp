@@ -18,16 +18,18 @@ extern char** environ;
 namespace kalvento::test {
 namespace {
 
+const std::vector<std::string> kCLocale = {"LC_ALL=C.UTF-8"};
+
 struct Run {
   CliResult result;
   bool signalled = false;
   long peak_kilobytes = 0;
 };
 
-// Runs kalvento-cli in `folder` (empty: the test's own working folder), its address space
-// limited to `limit` bytes when not zero.
+// Runs kalvento-cli in `folder` (empty: the test's own working folder) with the locale variables
+// `locale`, its address space limited to `limit` bytes when not zero.
 Run RunCliWith(const std::vector<std::string>& arguments, const std::string& home,
-               const std::string& folder, long long limit) {
+               const std::vector<std::string>& locale, const std::string& folder, long long limit) {
   const std::string out_path = home + ".cli-out";
   const std::string err_path = home + ".cli-err";
   std::vector<std::string> words = {KALVENTO_CLI};
@@ -37,7 +39,8 @@ Run RunCliWith(const std::vector<std::string>& arguments, const std::string& hom
   argv.push_back(nullptr);
 
   std::vector<std::string> env_words = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + ".config",
-                                        "TMPDIR=" + home, "TZ=Europe/Berlin", "LC_ALL=C.UTF-8"};
+                                        "TMPDIR=" + home, "TZ=Europe/Berlin"};
+  env_words.insert(env_words.end(), locale.begin(), locale.end());
   for (char** entry = environ; *entry; ++entry) {
     const std::string variable = *entry;
     if (variable.rfind("ASAN_", 0) == 0 || variable.rfind("UBSAN_", 0) == 0 ||
@@ -84,13 +87,14 @@ Run RunCliWith(const std::vector<std::string>& arguments, const std::string& hom
 
 }  // namespace
 
-CliResult RunCli(const std::vector<std::string>& arguments, const std::string& home) {
-  return RunCliWith(arguments, home, "", 0).result;
+CliResult RunCli(const std::vector<std::string>& arguments, const std::string& home,
+                 const std::vector<std::string>& locale) {
+  return RunCliWith(arguments, home, locale, "", 0).result;
 }
 
 CliResult RunCliIn(const std::string& folder, const std::vector<std::string>& arguments,
                    const std::string& home) {
-  return RunCliWith(arguments, home, folder, 0).result;
+  return RunCliWith(arguments, home, kCLocale, folder, 0).result;
 }
 
 LimitedRun RunCliLimited(const std::vector<std::string>& arguments, const std::string& home,
@@ -100,7 +104,7 @@ LimitedRun RunCliLimited(const std::vector<std::string>& arguments, const std::s
 #if defined(__SANITIZE_ADDRESS__)
   address_space = 0;
 #endif
-  const Run run = RunCliWith(arguments, home, "", address_space);
+  const Run run = RunCliWith(arguments, home, kCLocale, "", address_space);
   return {run.result.exit_code, run.signalled, run.result.err, run.peak_kilobytes};
 }
 

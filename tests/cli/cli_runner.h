@@ -15,8 +15,10 @@ struct CliResult {
 };
 
 // Runs the built kalvento-cli with `arguments`, HOME and XDG_CONFIG_HOME pointing at `home` so
-// that no user settings are read or written, stdin from /dev/null.
-CliResult RunCli(const std::vector<std::string>& arguments, const std::string& home);
+// that no user settings are read or written, stdin from /dev/null. `locale` holds the locale
+// variables ("LANG=en_US.UTF-8"); by default the C locale.
+CliResult RunCli(const std::vector<std::string>& arguments, const std::string& home,
+                 const std::vector<std::string>& locale = {"LC_ALL=C.UTF-8"});
 // The same with `folder` as the working folder.
 CliResult RunCliIn(const std::string& folder, const std::vector<std::string>& arguments,
                    const std::string& home);

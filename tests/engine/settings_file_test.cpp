@@ -456,5 +456,34 @@ TEST(SettingsFile, ImageReaderRoundTripsWhetherTheFileHasItOrNot) {
             ImageReader::kAuto);
 }
 
+// The language joined the file later: a file that does not name it keeps its bytes while the
+// language follows the locale; a chosen language is written, and read back.
+TEST(SettingsFile, TheLanguageIsWrittenOnlyWhenChosenOrAlreadyInTheFile) {
+  const StoredSettings edited = Edited();
+  const std::string older = SerializeSettings(edited);
+  EXPECT_EQ(older.find("Language"), std::string::npos);
+  EXPECT_EQ(ParseSettings(older, "/d/").language, "auto");
+  EXPECT_EQ(SerializeSettings(ParseSettings(older, "/d/"), older), older);
+
+  StoredSettings english = edited;
+  english.language = "en";
+  const std::string chosen = SerializeSettings(english, older);
+  EXPECT_EQ(chosen, older + "Language = en\r\n");
+  EXPECT_EQ(ParseSettings(chosen, "/d/"), english);
+  // Back to automatic: the line stays and says so.
+  const std::string back = SerializeSettings(edited, chosen);
+  EXPECT_EQ(back, older + "Language = auto\r\n");
+  EXPECT_EQ(SerializeSettings(ParseSettings(back, "/d/"), back), back);
+
+  struct Case {
+    const char* line;
+    const char* language;
+  };
+  for (const Case& c : {Case{"Language = de\r\n", "de"}, Case{"language=EN\r\n", "en"},
+                        Case{"Language = fr\r\n", "auto"}, Case{"Language = \r\n", "auto"}}) {
+    EXPECT_EQ(ParseSettings(older + c.line, "/d/").language, c.language) << c.line;
+  }
+}
+
 }  // namespace
 }  // namespace kalvento

@@ -181,6 +181,46 @@ TEST_F(UndoTest, UndoBringsBackEveryDateAndNameAndAnUndoOfTheUndoRestoresTheCorr
   EXPECT_EQ(Snapshot(), corrected);
 }
 
+// A log keeps the words of the run that wrote it; an undo in the other language reads it alike.
+TEST_F(UndoTest, ALogWrittenInEitherLanguageIsUndoneInEither) {
+  RenameAfterModified();
+  const Language before = TextLanguage();
+  for (Language written : {Language::kEnglish, Language::kGerman}) {
+    const Language read = written == Language::kEnglish ? Language::kGerman : Language::kEnglish;
+    SCOPED_TRACE(written == Language::kEnglish ? "English log" : "German log");
+    temp_.MakeFolder("photos");
+    Photo("a.jpg");
+    temp_.MakeFolder("photos/sub");
+    Photo("sub/b.jpg", kOldUnix + 3600);
+    const auto original = Snapshot();
+
+    SetTextLanguage(written);
+    const std::string log = Correct();
+    ASSERT_FALSE(log.empty());
+    const std::string bytes = test::ReadFileBytes(log);
+    EXPECT_NE(bytes.find("\r\n" + LogColumnHeading(written) + "\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find(Text("TXT00412", written) + " " + photos_ + "a.jpg -> "),
+              std::string::npos)
+        << bytes;
+
+    SetTextLanguage(read);
+    const ParsedLog parsed = ParseCorrectionLog(bytes);
+    EXPECT_EQ(parsed.problem, LogProblem::kNone);
+    EXPECT_EQ(parsed.current_folder, photos_);
+    EXPECT_EQ(parsed.files.size(), 2u);
+    const UndoOutcome undone = Undo(log);
+    EXPECT_EQ(undone.problem, LogProblem::kNone);
+    EXPECT_EQ(undone.files_restored, 2);
+    EXPECT_EQ(undone.renames_done, 2);
+    EXPECT_EQ(Snapshot(), original);
+    // The undo's rows and its own log speak the language of the undo.
+    EXPECT_EQ(RowsByName(list_).at("a.jpg")[4], "<- " + Text("GAD00316", read));
+    EXPECT_NE(test::ReadFileBytes(undone.log_path).find(LogColumnHeading(read)), std::string::npos);
+    for (const auto& [path, file] : Snapshot()) ASSERT_EQ(unlink(path.c_str()), 0) << path;
+  }
+  SetTextLanguage(before);
+}
+
 TEST_F(UndoTest, AFileThatIsNoLongerAsTheRunLeftItIsLeftAloneAndReported) {
   RenameAfterModified();
   for (const char* name : {"kept.jpg", "touched.jpg", "gone.jpg", "taken.jpg", "linked.jpg"}) {

@@ -88,6 +88,9 @@ if [ -f "$source_dir/docs/Kalvento-Hilfe.html" ]; then
   [ "$found" = "$expected" ] || fail "help page found at '$found', expected $expected"
   cmp -s "$found" "$source_dir/docs/Kalvento-Hilfe.html" || fail "the packaged help page differs"
   [ -f "$release_dir/bin/docs/Kalvento-Hilfe.html" ] || fail "no help page in the build tree"
+  # The English page travels beside it.
+  cmp -s "$root/usr/share/doc/kalvento/Kalvento-Help.html" "$source_dir/docs/Kalvento-Help.html" ||
+    fail "the English help page is not packaged"
 else
   [ -z "$found" ] || fail "a help page '$found' that docs/ does not have"
   echo "check-package: docs/Kalvento-Hilfe.html does not exist yet; none packaged"

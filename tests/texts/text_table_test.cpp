@@ -226,10 +226,9 @@ TEST(TextTable, EveryEntryIsCleanText) {
     EXPECT_TRUE(IsValidUtf8(text));
     EXPECT_FALSE(HasPlaceholder(text)) << text;
     // Callers add the separators; a text is one line without tabs or outer blanks.
-    // Only the command-line help and the licence notice run over several lines, each ended by
-    // CR LF.
-    const std::string one_line =
-        key == "TXT00900" || key == "License_Text" ? ReplaceCrLf(text) : text;
+    // Only the command-line help and the licence run over several lines, each ended by CR LF.
+    const bool lines = key == "TXT00900" || key == "License_Text";
+    const std::string one_line = lines ? ReplaceCrLf(text) : text;
     EXPECT_TRUE(std::none_of(one_line.begin(), one_line.end(), [](char c) {
       return (static_cast<unsigned char>(c) < 0x20) || c == 0x7F;
     })) << text;
@@ -278,22 +277,26 @@ TEST(TextTable, EachMenuHasOneDistinctMnemonicPerEntry) {
   const std::vector<std::vector<std::string_view>> menus = {
       {"MEN00001", "MEN00003", "MEN00006"},
       {"MEN00040", "MEN00002"},
-      {"MEN00013", "MEN00011", "MEN00012", "MEN00141", "MEN00142", "MEN00143"},
+      {"MEN00013", "MEN00011", "MEN00012", "MEN00141", "MEN00142", "MEN00143", "MEN00144",
+       "MEN00150"},
+      {"MEN00151", "MEN00152", "MEN00153"},
       {"MEN00007", "MEN00008", "MEN00009", "MEN00034", "MEN00035", "MEN00010"},
       {"MEN00095", "MEN00096", "MEN00097", "MEN00098", "MEN00140"},
   };
   for (const auto& menu : menus) {
-    std::set<char> letters;
-    for (std::string_view key : menu) {
-      const std::string& text = Text(key);
-      const std::size_t amp = text.find('&');
-      ASSERT_NE(amp, std::string::npos) << key;
-      ASSERT_LT(amp + 1, text.size()) << key;
-      EXPECT_EQ(text.find('&', amp + 1), std::string::npos) << key;
-      const char letter = text[amp + 1];
-      ASSERT_TRUE((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')) << key;
-      EXPECT_TRUE(letters.insert(static_cast<char>(letter | 0x20)).second)
-          << key << " repeats the mnemonic " << letter;
+    for (Language language : {Language::kGerman, Language::kEnglish}) {
+      std::set<char> letters;
+      for (std::string_view key : menu) {
+        const std::string& text = Text(key, language);
+        const std::size_t amp = text.find('&');
+        ASSERT_NE(amp, std::string::npos) << key;
+        ASSERT_LT(amp + 1, text.size()) << key;
+        EXPECT_EQ(text.find('&', amp + 1), std::string::npos) << key;
+        const char letter = text[amp + 1];
+        ASSERT_TRUE((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')) << key;
+        EXPECT_TRUE(letters.insert(static_cast<char>(letter | 0x20)).second)
+            << key << " repeats the mnemonic " << letter;
+      }
     }
   }
 }
