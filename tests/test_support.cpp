@@ -4,16 +4,19 @@
 #include "test_support.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 namespace kalvento::test {
 
@@ -108,6 +111,24 @@ std::string MakeDeepFolders(const std::string& root, int levels, const std::stri
   }
   *bottom_fd = fd;
   return deep;
+}
+
+}  // namespace kalvento::test
+
+namespace kalvento::test {
+
+void CrashWhileInAPipe(const std::function<std::vector<int>()>& pids, const std::atomic<bool>& done,
+                       int times) {
+  for (int hits = 0; hits < times && !done;) {
+    for (int pid : pids()) {
+      // What the kernel names where the process waits: an open of a pipe without a writer.
+      std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+      std::string where;
+      wchan >> where;
+      if (where == "wait_for_partner" && kill(pid, SIGSEGV) == 0) ++hits;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 }  // namespace kalvento::test

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,12 @@ void SetModifiedUnix(const std::string& path, long long unix_seconds);
 // A proposed Created date as a row shows it on the tests' file system, which cannot take one:
 // a date is marked "-- ", any other text stays as it is.
 std::string OnTestFileSystem(const std::string& created_proposal);
+
+// Gives a segmentation fault, up to `times` times, to the process of `pids()` that sits in the
+// opening of a named pipe (a file that never answers), as a bad parse would crash a reader; waits
+// for such a process, so one reading other files is never hit. Stops when `done` is set.
+void CrashWhileInAPipe(const std::function<std::vector<int>()>& pids, const std::atomic<bool>& done,
+                       int times);
 
 }  // namespace kalvento::test
 

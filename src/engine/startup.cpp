@@ -4,6 +4,7 @@
 #include "engine/startup.h"
 
 #include "dates/datef.h"
+#include "platform/calendar_time.h"
 #include "texts/program_config.h"
 
 namespace kalvento {
@@ -14,6 +15,8 @@ std::string StartupContext::SettingsPath() const {
 
 StartupContext StartUp(const StartupRequest& request) {
   StartupContext context;
+  // The zone is fixed before any run thread starts: loading it may set TZ.
+  platform::LoadTimeZoneOnce();
   context.folders = platform::FindFolders(config::AppDataSubdir(), config::TempSubdir());
   platform::CreateWorkingFolders(context.folders);
   context.locale_date_mask = LocaleDateMask(request.short_date_format);

@@ -217,7 +217,7 @@ constexpr Entry kTexts[] = {
     {"GAD00408", "Audio/Video 'Datum aufgezeichnet'"},
     {"GAD00409", "HEIC/HEIF 'Datum aufgenommen'"},
     {"GAD00410", "JSON-Begleitdatei 'Aufnahmedatum'"},
-    {"GAD00411", "Aufnahmedatum aus der JSON-Begleitdatei (Google Takeout)"},
+    {"GAD00411", "Aufnahmedatum aus der JSON-Datei (Google Takeout)"},
 
     // --- Analysis run ---------------------------------------------------------------
     // The entered or current path is not an absolute local folder.
@@ -744,8 +744,8 @@ constexpr Entry kTextsEnglish[] = {
     {"GAD00075", "Disconnect network drive"},
     {"GAD00014", "Include subfolders"},
     {"GAD00015", "Also analyse the files of all subfolders, down to the folder depth set"},
-    {"GAD00076", "Folder depth: down to which level subfolders are searched (all = no limit)"},
-    {"GAD00033", "Folder depth counted from /, e.g. /home/anna/ = 3 (all = no limit)"},
+    {"GAD00076", "Folder depth: down to which level subfolders are searched (all = no limit)."},
+    {"GAD00033", "Folder depth counted from /, e.g. /home/anna/ = 3 (all = no limit)."},
 
     // --- Sources tab ----------------------------------------------------------------
     {"GAD00023", "Date sources"},

@@ -418,8 +418,9 @@ TEST_F(CliCorrect, AfterWritesTheExitStatusTellsTheWritesBeforeAFailedExport) {
   };
   const std::vector<Case> cases = {
       {"all written", kFixedModified, 2},
+      // A date the file system cannot hold (it clamps the year).
       {"a date not written",
-       {"--no-modified", "--created", "FIXEDDATE", "--fixed-created", "14.07.2019,18:03:55"},
+       {"--no-created", "--modified", "FIXEDDATE", "--fixed-modified", "31.12.9999,00:00:00"},
        3},
   };
   for (const Case& c : cases) {

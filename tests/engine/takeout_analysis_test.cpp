@@ -167,7 +167,8 @@ TEST(TakeoutSidecars, FoundByNameAndReadThroughTheAnalysis) {
     for (const auto& [name, contents] : c.others) folder.WriteFile(name, contents);
     const auto proposals = Proposals(folder.path(), CreatedFrom({"JSON taken"}));
     ASSERT_EQ(proposals.count(c.media), 1u);
-    EXPECT_EQ(proposals.at(c.media), c.expected.empty() ? Text("GAD00321") : c.expected);
+    EXPECT_EQ(proposals.at(c.media),
+              c.expected.empty() ? Text("GAD00321") : test::OnTestFileSystem(c.expected));
     // The sidecars themselves get no date.
     for (const auto& [name, contents] : c.others) {
       EXPECT_EQ(proposals.at(name), Text("GAD00321")) << name;
@@ -213,7 +214,7 @@ TEST(TakeoutSidecars, ReadOnlyWhenNoEarlierSourceGaveADate) {
   for (const auto& run : runs) {
     sidecar_reads = 0;
     const auto proposals = Proposals(folder.path(), run.settings, readers);
-    EXPECT_EQ(proposals.at("IMG_1.jpg"), run.proposal);
+    EXPECT_EQ(proposals.at("IMG_1.jpg"), test::OnTestFileSystem(run.proposal));
     EXPECT_EQ(sidecar_reads, run.reads);
   }
   // Both lists ask for it: read once for the file.

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <string>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -233,13 +234,13 @@ std::vector<DateValue> TakenThroughOneHelper(size_t bad, size_t bad_count,
   helper.ExpectFiles(paths);
   std::vector<DateValue> taken;
   for (size_t k = 0; k < paths.size(); ++k) {
-    // The one helper sits in the pipe by then: it alone is hit, once.
+    // The helper that sits in the pipe is hit, once.
+    std::atomic<bool> done = false;
     std::thread crasher([&] {
-      if (!crash || !is_bad(k)) return;
-      std::this_thread::sleep_for(200ms);
-      for (int pid : helper.ProcessIds()) kill(pid, SIGSEGV);
+      if (crash && is_bad(k)) test::CrashWhileInAPipe([&] { return helper.ProcessIds(); }, done, 1);
     });
     taken.push_back(ImageDatesFromExiv2Keys(helper.TakeAnswer(paths[k])).taken);
+    done = true;
     crasher.join();
   }
   for (size_t k = 0; k < taken.size(); ++k) EXPECT_EQ(taken[k] == 0, is_bad(k)) << k;

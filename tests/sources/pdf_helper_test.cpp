@@ -84,12 +84,9 @@ std::vector<DateValue> CreatedThroughOneHelper(size_t bad, std::chrono::millisec
   for (size_t k = 0; k < paths.size(); ++k) {
     std::atomic<bool> done = false;
     // Each process that takes the pipe is killed while it waits on it; after the second the
-    // pool gives the file up (a process killed later would be one reading the files behind).
+    // pool gives the file up.
     std::thread crasher([&] {
-      for (int kills = 0; crash && k == bad && !done && kills < 2;) {
-        std::this_thread::sleep_for(100ms);
-        for (int pid : helper.ProcessIds()) kills += kill(pid, SIGSEGV) == 0 ? 1 : 0;
-      }
+      if (crash && k == bad) test::CrashWhileInAPipe([&] { return helper.ProcessIds(); }, done, 2);
     });
     created.push_back(ReadPdfHelperDates(paths[k], helper).created);
     done = true;

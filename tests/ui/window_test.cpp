@@ -201,6 +201,8 @@ class WindowTest : public QObject {
     StartupRequest request;
     request.short_date_format = "dd.MM.yyyy";
     context_ = std::make_unique<StartupContext>(StartUp(request));
+    // As start-up does for the German texts: their locale becomes the window's.
+    ApplyLanguage("de");
   }
 
   void cleanupTestCase() { ShutDown(*context_); }
@@ -393,7 +395,7 @@ class WindowTest : public QObject {
     window_->StartAnalysis();
     QVERIFY(WaitForRun());
     // Said before the run, in the status line; the proposal shows, marked.
-    QVERIFY(window_->statusBar()->currentMessage().contains(T("TXT00439")));
+    QVERIFY(Find<QLabel>("StatusField")->text().contains(T("TXT00439")));
     const int line = LineStarting("file1.txt\t");
     QVERIFY(line > 0);
     QCOMPARE(QString::fromStdString(SplitRow(window_->Results().lines[line].text)[2]),
