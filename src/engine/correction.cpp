@@ -119,7 +119,11 @@ void CorrectionRunner::OpenLog(DateValue start) {
   outcome_.last_log = LogNameFor(start);
   outcome_.log_failed = true;  // until the log is closed complete
   if (request_.folders.log.empty()) return;
-  const std::string created = log_.Open(request_.folders.log, start, request_.current_folder);
+  // The folder the list starts from holds every file of the run (the window's current folder
+  // may have moved on since the analysis): an undo acts only below the folder the log names.
+  const std::string& folder =
+      list_.folders.empty() ? request_.current_folder : list_.folders.front();
+  const std::string created = log_.Open(request_.folders.log, start, folder);
   if (created.empty()) return;
   outcome_.last_log = created;
   outcome_.log_path = request_.folders.log + created;

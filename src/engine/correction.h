@@ -38,7 +38,7 @@ std::string RenameMask(std::string_view rename_format);
 bool RenameMaskMakesNames(std::string_view rename_mask);
 
 struct CorrectionRequest {
-  std::string current_folder;  // the window's current folder, for the log
+  std::string current_folder;  // the window's current folder, for the log of an empty list
   bool create_log = false;
   bool folder_date_created = false;   // SetFolderDateCreated
   bool folder_date_modified = false;  // SetFolderDateModified

@@ -627,7 +627,9 @@ constexpr Entry kCliTexts[] = {
      "  (undo) mindestens eine Datei konnte nicht (vollständig) zurückgesetzt werden oder das "
      "Protokoll\r\n"
      "  endet vorzeitig,\r\n"
-     "4 (correct, undo) das Protokoll konnte nicht (vollständig) geschrieben werden."},
+     "4 (correct, undo) das Protokoll konnte nicht angelegt (dann wurde nichts geändert) oder "
+     "nicht\r\n"
+     "  vollständig geschrieben werden (der Lauf endete vor der nächsten Änderung)."},
     {"TXT00901", "Unbekannter Befehl"},
     {"TXT00902", "Diese Option verlangt einen Wert"},
     {"TXT00903", "Unbekannte Option"},

@@ -835,6 +835,20 @@ TEST_F(CorrectionTest, ARunStopsBeforeTheFirstChangeItsLogCannotTake) {
   EXPECT_EQ(parsed.files[1].new_name, "");
 }
 
+TEST_F(CorrectionTest, TheLogNamesTheFolderTheListStartsFromWhereverTheWindowIsNow) {
+  // The window's current folder moved on after the analysis: the log still names the folder
+  // that holds the files, so that the undo accepts them as inside it.
+  Photo("a.jpg");
+  ResultList list = ListOf(photos_, {{Row("a.jpg", kOldDate, "", kOldDate, kNewModified), 1}});
+  request_.create_log = true;
+  request_.current_folder = folders_.data;
+  const CorrectionOutcome outcome = Run(list);
+  const ParsedLog parsed = ParseCorrectionLog(test::ReadFileBytes(outcome.log_path));
+  ASSERT_EQ(parsed.problem, LogProblem::kNone);
+  EXPECT_EQ(parsed.current_folder, photos_);
+  ASSERT_EQ(parsed.files.size(), 1u);
+}
+
 TEST_F(CorrectionTest, ARenameFormatThatNamesNoFileIsRefusedBeforeTheRun) {
   for (const std::string format : {"YYYY/MM/DD_", "../YYYY", ".", ".."}) {
     SCOPED_TRACE(format);
