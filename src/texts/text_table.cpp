@@ -1077,10 +1077,12 @@ constexpr Entry kCliTextsEnglish[] = {
      "Escape or Ctrl+C stops a run after a question.\r\n"
      "Exit status: 0 done, 1 stopped by the user, 2 faulty arguments, folder or\r\n"
      "log (undo),\r\n"
-     "3 (correct) at least one date could not be written or one file not renamed,\r\n"
+     "3 (correct) at least one date could not be written or one file not renamed\r\n"
+     "  ('Created' on a file system that cannot set it does not count),\r\n"
      "  (undo) at least one file could not be reset (completely) or the log\r\n"
      "  ends early,\r\n"
-     "4 (correct, undo) the log could not be written (completely)."},
+     "4 (correct, undo) the log could not be created (then nothing was changed) or not\r\n"
+     "  written completely (the run ended before the next change)."},
     {"TXT00901", "Unknown command"},
     {"TXT00902", "This option needs a value"},
     {"TXT00903", "Unknown option"},
