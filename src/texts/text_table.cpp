@@ -931,8 +931,8 @@ constexpr Entry kTextsEnglish[] = {
     {"TXT00812", "The settings file could not be written:"},
 
     // --- Crash report ---------------------------------------------------------------
-    {"TXT00320", "An unexpected error occurred in the program. The program ends."},
-    {"TXT00321", "Changed settings are not saved. Dates already written stay."},
+    {"TXT00320", "An unexpected error occurred in the program; it had to be closed."},
+    {"TXT00321", "Changed settings were not saved. Dates already written stay as they are."},
     {"TXT00322", "Please help to fix the error and send this report to:"},
     {"TXT00323", "Details of the error:"},
     {"TXT00324", "Do you want to copy the report to the clipboard?"},
