@@ -11,9 +11,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
-#include <atomic>
 #include <thread>
 #include <vector>
 
