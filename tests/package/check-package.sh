@@ -68,17 +68,18 @@ shown=$("$cli" --version)
 grep -q "GPLv3+" <<<"$shown" || fail "kalvento-cli --version names no licence"
 
 # An analysis by the unpacked program in a scratch home, with a search path that holds nothing:
-# the message's date can only come from the kalvento-msgtext next to kalvento-cli.
+# the message's date comes from the program alone (its .msg reader runs in process).
 mkdir -p "$work/home" "$work/tmp" "$work/nothing" "$work/mails"
 "$probe" msg "$work/mails/mail.msg"
 list=$(env -i HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" TMPDIR="$work/tmp" \
   PATH="$work/nothing" TZ=Europe/Berlin LC_ALL=C.UTF-8 \
   "$cli" analyse "$work/mails" --created "DOCS created" --no-modified </dev/null) ||
   fail "the installed kalvento-cli analyse failed"
-# C.UTF-8 shows dates as yyyy.MM.dd; the third field is the proposed Created date.
+# C.UTF-8 shows dates as yyyy.MM.dd; the third field is the proposed Created date, marked "-- "
+# where the file system cannot take it.
 row=$(printf '%s\n' "$list" | grep '^mail\.msg	') || fail "no row for mail.msg in:"$'\n'"$list"
-[ "$(printf '%s\n' "$row" | cut -f3)" = "2019.07.14 10:12:33" ] ||
-  fail "the message's date was not read (kalvento-msgtext not found?): $row"
+proposal=$(printf '%s\n' "$row" | cut -f3)
+[ "${proposal#-- }" = "2019.07.14 10:12:33" ] || fail "the message's date was not read: $row"
 
 # The help page where the installed program looks for it.
 cp "$probe" "$root/usr/bin/package_probe"
