@@ -15,6 +15,8 @@
 
 #include "texts/text_table.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -1141,18 +1143,16 @@ constexpr Entry kCliTextsEnglish[] = {
     {"TXT00949", "The export target is not a regular file"},
 };
 
-// Whether a list of texts holds no key twice and none of the config values.
+// Whether a list of texts holds no key twice and none of the config values. Sorted, not compared
+// pair by pair: the compilers' step limits for constant evaluation stay far away.
 template <std::size_t N>
 constexpr bool KeysUnique(const Entry (&texts)[N]) {
-  for (std::size_t i = 0; i < N; ++i) {
-    for (std::size_t j = i + 1; j < N; ++j) {
-      if (texts[i].key == texts[j].key) return false;
-    }
-    for (const Entry& config : kConfigValues) {
-      if (texts[i].key == config.key) return false;
-    }
-  }
-  return true;
+  constexpr std::size_t kConfigCount = std::size(kConfigValues);
+  std::array<std::string_view, N + kConfigCount> keys{};
+  for (std::size_t i = 0; i < N; ++i) keys[i] = texts[i].key;
+  for (std::size_t i = 0; i < kConfigCount; ++i) keys[N + i] = kConfigValues[i].key;
+  std::sort(keys.begin(), keys.end());
+  return std::adjacent_find(keys.begin(), keys.end()) == keys.end();
 }
 
 constexpr bool IsConfigKey(std::string_view key) { return IsDescriptiveKey(key); }
@@ -1174,6 +1174,8 @@ constexpr bool OnlyCliKeys(const Entry (&entries)[N]) {
 }
 static_assert(OnlyCliKeys(kCliTexts), "command-line texts stay in TXT00900-TXT00999");
 static_assert(OnlyCliKeys(kCliTextsEnglish), "command-line texts stay in TXT00900-TXT00999");
+static_assert(KeysUnique(kCliTexts), "a key is filled twice");
+static_assert(KeysUnique(kCliTextsEnglish), "a key is filled twice");
 
 // ---------------------------------------------------------------------------------------------
 // The maps, one per language; the config values stand in both.
