@@ -184,6 +184,26 @@ struct PdfWriter::Document {
     Rgb color;
     double width = 0;
     std::vector<double> ends;  // x1, y1, x2, y2 of each line, in points
+    // Where in `ends` the vertical lines lie that a line below may lengthen, one per x: the
+    // sides of a column's cells become one line, not one per row.
+    std::vector<size_t> verticals;
+
+    void Add(double x1, double y1, double x2, double y2) {
+      if (x1 == x2) {
+        for (size_t& at : verticals) {
+          if (ends[at] != x1) continue;
+          if (ends[at + 1] <= ends[at + 3] && y1 <= y2 && ends[at + 3] == y1) {
+            ends[at + 3] = y2;
+            return;
+          }
+          at = ends.size();
+          ends.insert(ends.end(), {x1, y1, x2, y2});
+          return;
+        }
+        verticals.push_back(ends.size());
+      }
+      ends.insert(ends.end(), {x1, y1, x2, y2});
+    }
   };
   struct TextBatch {
     cairo_scaled_font_t* font = nullptr;  // owned by the batch
@@ -205,12 +225,12 @@ struct PdfWriter::Document {
     fonts.clear();
   }
 
-  std::vector<double>& LinesOf(const Rgb& color, double width) {
+  LineBatch& LinesOf(const Rgb& color, double width) {
     for (LineBatch& batch : lines) {
-      if (batch.color == color && batch.width == width) return batch.ends;
+      if (batch.color == color && batch.width == width) return batch;
     }
-    lines.push_back({color, width, {}});
-    return lines.back().ends;
+    lines.push_back({color, width, {}, {}});
+    return lines.back();
   }
 
   TextBatch& TextOf(cairo_scaled_font_t* font, const Rgb& color) {
@@ -235,6 +255,7 @@ struct PdfWriter::Document {
       }
       cairo_stroke(cr);
       batch.ends.clear();
+      batch.verticals.clear();
     }
     for (TextBatch& batch : texts) {
       if (batch.glyphs.empty()) continue;
@@ -567,9 +588,9 @@ void PdfWriter::DrawCell(double width, double height, int border, std::string_vi
   if (border < 0) {
     const int sides = -border;
     const double left = pt(x_), top = pt(y_), right = pt(x_ + width), bottom = pt(y_ + height);
-    std::vector<double>& ends = doc_->LinesOf(draw_color_, line_width_ * k_);
+    Document::LineBatch& lines = doc_->LinesOf(draw_color_, line_width_ * k_);
     const auto line = [&](double x1, double y1, double x2, double y2) {
-      ends.insert(ends.end(), {x1, y1, x2, y2});
+      lines.Add(x1, y1, x2, y2);
     };
     if (sides & 1) line(left, top, left, bottom);
     if (sides & 2) line(left, top, right, top);
