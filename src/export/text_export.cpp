@@ -3,7 +3,6 @@
 
 #include "export/text_export.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "export/export_run.h"
@@ -107,10 +106,15 @@ ExportOutcome ExportText(const ResultList& list, const std::string& path,
   const bool stopped =
       !export_run::ForEachRow(list, view, progress, [&](size_t i, std::string_view row) {
         if (IsPlainRow(row, joint)) {
-          const size_t from = out.size();
-          out.append(row);
-          if (joint != '\t')
-            std::replace(out.begin() + static_cast<ptrdiff_t>(from), out.end(), '\t', joint);
+          if (joint == '\t') {
+            out.append(row);
+          } else {
+            // One pass that copies and turns tabs into the separator (vector selects).
+            const size_t from = out.size();
+            out.resize(from + row.size());
+            char* to = out.data() + from;
+            for (const char c : row) *to++ = c == '\t' ? joint : c;
+          }
           out.append("\r\n");
           file.FlushIfLarge();
           return;
