@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The three exports of a result list of 1,000,000 file rows: time and peak memory of each type
 # (the PDF report's on a line of its own, with its goal);
-# the text export against writing the same bytes with `cat` from a file (both into the page
-# cache of the same folder, best of three). Prints the figures and the ratio.
+# the text export against writing the same bytes with `cat` from a file (both into the same
+# folder; five runs of each, taken in turns, and their medians). Prints the figures and the ratio.
 #
 #   bash bench/exports.sh            (BENCH_ROWS=... for another size)
 set -euo pipefail
@@ -15,7 +15,11 @@ build=${BENCH_BUILD:-$root/build/bench-exports}
 work=$(mktemp -d "${TMPDIR:-/tmp}/kalvento-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-if ! { cmake -S "$root/bench/exports" -B "$build" -DCMAKE_BUILD_TYPE=Release &&
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+if ! { cmake -S "$root/bench/exports" -B "$build" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" &&
        cmake --build "$build" --target exports_bench -j "${JOBS:-2}"; } >"$work/build.log" 2>&1; then
   cat "$work/build.log" >&2
   exit 1
@@ -23,15 +27,14 @@ fi
 bench=$build/exports_bench
 export TZ=Europe/Berlin
 
-best_of_three() {  # command... ; prints the least wall time in seconds
-  local best=""
-  for _ in 1 2 3; do
-    local start end took
-    start=$(date +%s.%N); "$@"; end=$(date +%s.%N)
-    took=$(echo "$end - $start" | bc -l)
-    if [[ -z $best ]] || (( $(echo "$took < $best" | bc -l) )); then best=$took; fi
-  done
-  echo "$best"
+seconds_of() {  # command... ; prints its wall time in seconds
+  local start end
+  start=$(date +%s.%N); "$@"; end=$(date +%s.%N)
+  echo "$end - $start" | bc -l
+}
+
+median() {  # numbers... ; prints the middle one
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
 run_export() {  # type output ; prints "seconds before_kib peak_kib lines"
@@ -40,7 +43,6 @@ run_export() {  # type output ; prints "seconds before_kib peak_kib lines"
 
 echo "result list: $rows file rows"
 printf '%-14s %10s %12s %14s %14s\n' export seconds "file MiB" "list KiB" "peak KiB"
-text_best=""
 pdf_line=""
 for type in tab semicolon xls pdf; do
   out=$work/list.$type
@@ -55,15 +57,29 @@ for type in tab semicolon xls pdf; do
   size=$(stat -c %s "$out")
   printf '%-14s %10.3f %12.1f %14d %14d\n' "$type" "$best" "$(echo "$size / 1048576" | bc -l)" \
     "$before" "$peak"
-  [[ $type == tab ]] && { text_best=$best; cp "$out" "$work/source.txt"; }
+  [[ $type == tab ]] && cp "$out" "$work/source.txt"
   [[ $type == pdf ]] && pdf_line=$(printf 'PDF report: %.1f s, peak %.0f MB with the list, %.0f MB above it (goal <= 10 s, <= 300 MB)' \
     "$best" "$(echo "$peak * 1024 / 1000000" | bc -l)" "$(echo "($peak - $before) * 1024 / 1000000" | bc -l)")
   rm -f "$out"
 done
 
+# The text export and a cat of its bytes, five times each, in turns: both see the same state of
+# the machine, and the medians leave out a stray slow run.
 copy() { cat "$work/source.txt" >"$work/copy.txt"; }
 copy
-baseline=$(best_of_three copy)
-printf 'cat of the same %.1f MiB: %.3f s\n' "$(echo "$(stat -c %s "$work/source.txt") / 1048576" | bc -l)" "$baseline"
-printf 'ratio text export / cat: %.2f (goal <= 3)\n' "$(echo "$text_best / $baseline" | bc -l)"
+texts=()
+cats=()
+for _ in 1 2 3 4 5; do
+  rm -f "$work/list.tab"
+  read -r seconds _ _ _ < <(run_export tab "$work/list.tab")
+  texts+=("$seconds")
+  rm -f "$work/copy.txt"
+  cats+=("$(seconds_of copy)")
+done
+rm -f "$work/list.tab" "$work/copy.txt"
+text_median=$(median "${texts[@]}")
+cat_median=$(median "${cats[@]}")
+printf 'text export, median of 5: %.3f s; cat of the same %.1f MiB, median of 5: %.3f s\n' \
+  "$text_median" "$(echo "$(stat -c %s "$work/source.txt") / 1048576" | bc -l)" "$cat_median"
+printf 'ratio text export / cat: %.2f (goal <= 1.5)\n' "$(echo "$text_median / $cat_median" | bc -l)"
 echo "$pdf_line"

@@ -44,7 +44,14 @@ std::string_view WithoutTrailingBlanks(std::string_view text);
 // `write(index, row)` while the progress moves on. False when the user stopped the export first.
 template <typename WriteRow>
 bool ForEachRow(const ResultList& list, RunView& view, ListProgress& progress, WriteRow&& write) {
+  // Rows lie apart in memory: asking for a row's bytes a few rows ahead hides the wait for them.
+  constexpr size_t kAhead = 8;
   for (size_t i = 0; i < list.lines.size(); ++i) {
+    if (i + kAhead < list.lines.size()) {
+      const std::string& ahead = list.lines[i + kAhead].text;
+      __builtin_prefetch(ahead.data());
+      if (ahead.size() > 64) __builtin_prefetch(ahead.data() + 64);
+    }
     const std::string_view row = WithoutTrailingBlanks(list.lines[i].text);
     progress.AtRow(i);
     if (StopRequested(view)) return false;

@@ -3,6 +3,8 @@
 
 #include "export/text_export.h"
 
+#include <cstring>
+
 #include "export/export_run.h"
 
 namespace kalvento {
@@ -47,6 +49,47 @@ void AppendField(std::string& out, std::string_view field, char separator) {
   out.push_back('"');
 }
 
+// Whether the text holds a byte that makes a field quoted.
+bool NeedsQuotes(std::string_view text, char separator) {
+  // Sixteen bytes compared at once: the row's bytes are the export's main work.
+  using Bytes = char __attribute__((vector_size(16)));
+  const Bytes quote = Bytes{} + '"', cr = Bytes{} + '\r', lf = Bytes{} + '\n',
+              sep = Bytes{} + separator;
+  size_t pos = 0;
+  for (; pos + sizeof(Bytes) <= text.size(); pos += sizeof(Bytes)) {
+    Bytes piece;
+    std::memcpy(&piece, text.data() + pos, sizeof piece);
+    const auto found = (piece == quote) | (piece == cr) | (piece == lf) | (piece == sep);
+    unsigned long long halves[2];
+    std::memcpy(halves, &found, sizeof halves);
+    if ((halves[0] | halves[1]) != 0) return true;
+  }
+  for (; pos < text.size(); ++pos) {
+    const char c = text[pos];
+    if (c == '"' || c == '\r' || c == '\n' || c == separator) return true;
+  }
+  return false;
+}
+
+// A row whose every field would go out unchanged (no blanks to trim, nothing to quote, no
+// formula start): the row itself is the line, its tabs turned into the separator. Most rows are
+// such, and taking them whole saves the work per field.
+bool IsPlainRow(std::string_view row, char separator) {
+  if (row.empty()) return true;
+  // The bytes that need quotes first, sixteen at a time, then both sides of each tab.
+  const char quoted = separator == '\t' ? '"' : separator;
+  if (NeedsQuotes(row, quoted)) return false;
+  const auto plain_start = [](char c) {
+    return c != ' ' && c != '=' && c != '+' && c != '-' && c != '@';
+  };
+  if (!plain_start(row.front()) || row.back() == ' ') return false;
+  for (size_t tab = row.find('\t'); tab != std::string_view::npos; tab = row.find('\t', tab + 1)) {
+    if (tab > 0 && row[tab - 1] == ' ') return false;
+    if (tab + 1 < row.size() && !plain_start(row[tab + 1])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ExportOutcome ExportText(const ResultList& list, const std::string& path,
@@ -62,6 +105,20 @@ ExportOutcome ExportText(const ResultList& list, const std::string& path,
   std::string& out = file.Buffer();
   const bool stopped =
       !export_run::ForEachRow(list, view, progress, [&](size_t i, std::string_view row) {
+        if (IsPlainRow(row, joint)) {
+          if (joint == '\t') {
+            out.append(row);
+          } else {
+            // One pass that copies and turns tabs into the separator (vector selects).
+            const size_t from = out.size();
+            out.resize(from + row.size());
+            char* to = out.data() + from;
+            for (const char c : row) *to++ = c == '\t' ? joint : c;
+          }
+          out.append("\r\n");
+          file.FlushIfLarge();
+          return;
+        }
         FieldReader fields(row);
         // A file row's name keeps its blanks: they are part of the name.
         const std::string_view first = fields.Next();

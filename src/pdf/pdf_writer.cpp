@@ -110,6 +110,14 @@ struct PdfWriter::Font {
   cairo_font_face_t* face = nullptr;
   // Widths in thousandths of the size by code point of the Basic Multilingual Plane, -1 unknown.
   std::vector<int> widths = std::vector<int>(0x10000, -1);
+  // Glyph and advance (in thousandths of the size) by code point of the Basic Multilingual Plane,
+  // asked of the library once per character instead of once per cell.
+  struct Glyph {
+    unsigned long index = 0;
+    double advance = 0;
+    bool known = false;
+  };
+  std::vector<Glyph> glyphs = std::vector<Glyph>(0x10000);
   cairo_scaled_font_t* measure = nullptr;  // the face at size 1000, for the widths
   double drawing_size = 0;
   cairo_scaled_font_t* drawing = nullptr;  // the face at the size last drawn with
@@ -142,6 +150,28 @@ struct PdfWriter::Font {
       drawing_size = size;
     }
     return drawing;
+  }
+
+  const Glyph& GlyphOf(uint32_t code_point) {
+    Glyph& glyph = glyphs[code_point & 0xFFFF];
+    if (glyph.known) return glyph;
+    glyph.known = true;
+    char utf8[4];
+    const size_t length = EncodeUtf8(code_point & 0xFFFF, utf8);
+    cairo_glyph_t* found = nullptr;
+    int count = 0;
+    if (cairo_scaled_font_text_to_glyphs(measure, 0, 0, utf8, static_cast<int>(length), &found,
+                                         &count, nullptr, nullptr,
+                                         nullptr) == CAIRO_STATUS_SUCCESS) {
+      if (count > 0) {
+        cairo_text_extents_t extents;
+        cairo_scaled_font_glyph_extents(measure, found, 1, &extents);
+        glyph.index = found[0].index;
+        glyph.advance = extents.x_advance;
+      }
+      cairo_glyph_free(found);
+    }
+    return glyph;
   }
 
   int Width(uint32_t code_point) {
@@ -184,6 +214,26 @@ struct PdfWriter::Document {
     Rgb color;
     double width = 0;
     std::vector<double> ends;  // x1, y1, x2, y2 of each line, in points
+    // Where in `ends` the vertical lines lie that a line below may lengthen, one per x: the
+    // sides of a column's cells become one line, not one per row.
+    std::vector<size_t> verticals;
+
+    void Add(double x1, double y1, double x2, double y2) {
+      if (x1 == x2) {
+        for (size_t& at : verticals) {
+          if (ends[at] != x1) continue;
+          if (ends[at + 1] <= ends[at + 3] && y1 <= y2 && ends[at + 3] == y1) {
+            ends[at + 3] = y2;
+            return;
+          }
+          at = ends.size();
+          ends.insert(ends.end(), {x1, y1, x2, y2});
+          return;
+        }
+        verticals.push_back(ends.size());
+      }
+      ends.insert(ends.end(), {x1, y1, x2, y2});
+    }
   };
   struct TextBatch {
     cairo_scaled_font_t* font = nullptr;  // owned by the batch
@@ -205,12 +255,12 @@ struct PdfWriter::Document {
     fonts.clear();
   }
 
-  std::vector<double>& LinesOf(const Rgb& color, double width) {
+  LineBatch& LinesOf(const Rgb& color, double width) {
     for (LineBatch& batch : lines) {
-      if (batch.color == color && batch.width == width) return batch.ends;
+      if (batch.color == color && batch.width == width) return batch;
     }
-    lines.push_back({color, width, {}});
-    return lines.back().ends;
+    lines.push_back({color, width, {}, {}});
+    return lines.back();
   }
 
   TextBatch& TextOf(cairo_scaled_font_t* font, const Rgb& color) {
@@ -235,6 +285,7 @@ struct PdfWriter::Document {
       }
       cairo_stroke(cr);
       batch.ends.clear();
+      batch.verticals.clear();
     }
     for (TextBatch& batch : texts) {
       if (batch.glyphs.empty()) continue;
@@ -567,9 +618,9 @@ void PdfWriter::DrawCell(double width, double height, int border, std::string_vi
   if (border < 0) {
     const int sides = -border;
     const double left = pt(x_), top = pt(y_), right = pt(x_ + width), bottom = pt(y_ + height);
-    std::vector<double>& ends = doc_->LinesOf(draw_color_, line_width_ * k_);
+    Document::LineBatch& lines = doc_->LinesOf(draw_color_, line_width_ * k_);
     const auto line = [&](double x1, double y1, double x2, double y2) {
-      ends.insert(ends.end(), {x1, y1, x2, y2});
+      lines.Add(x1, y1, x2, y2);
     };
     if (sides & 1) line(left, top, left, bottom);
     if (sides & 2) line(left, top, right, top);
@@ -586,22 +637,20 @@ void PdfWriter::DrawCell(double width, double height, int border, std::string_vi
   const double baseline = y_ + 0.5 * height + kBaselineBelowMiddle * font_size_ / k_;
   cairo_scaled_font_t* font = font_->At(font_size_);
   Document::TextBatch& batch = doc_->TextOf(font, text_color_);
-  cairo_glyph_t* glyphs = nullptr;
-  int glyph_count = 0;
-  cairo_text_cluster_t* clusters = nullptr;
-  int cluster_count = 0;
-  cairo_text_cluster_flags_t flags{};
-  if (cairo_scaled_font_text_to_glyphs(font, pt(x_ + dx), pt(baseline), showable.data(),
-                                       static_cast<int>(showable.size()), &glyphs, &glyph_count,
-                                       &clusters, &cluster_count, &flags) != CAIRO_STATUS_SUCCESS) {
-    Fail("cairo: the text has no glyphs");
-    return;
+  // Each character one glyph and one cluster, placed by its advance, as the library places them.
+  const double y = pt(baseline);
+  const double per_thousandth = font_size_ / 1000.0;
+  double pen = pt(x_ + dx);
+  uint32_t code_point = 0;
+  for (size_t pos = 0; pos < showable.size();) {
+    const size_t length = DecodeUtf8At(showable, pos, code_point);
+    const Font::Glyph& glyph = font_->GlyphOf(code_point);
+    batch.glyphs.push_back({glyph.index, pen, y});
+    batch.clusters.push_back({static_cast<int>(length), 1});
+    pen += glyph.advance * per_thousandth;
+    pos += length;
   }
   batch.utf8 += showable;
-  batch.glyphs.insert(batch.glyphs.end(), glyphs, glyphs + glyph_count);
-  batch.clusters.insert(batch.clusters.end(), clusters, clusters + cluster_count);
-  cairo_glyph_free(glyphs);
-  cairo_text_cluster_free(clusters);
 }
 
 void PdfWriter::Cell(double width, double height, std::string_view text, int border, int ln,

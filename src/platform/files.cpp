@@ -466,6 +466,7 @@ bool ReplacingFile::Open(const std::string& path, const Options& options) {
   Abandon();
   failed_ = false;
   written_ = 0;
+  handed_on_ = 0;
   if (path.empty() || path.back() == '/') return false;
   target_ = options.follow_link ? FollowLinks(path) : path;
   if (target_.empty()) return false;
@@ -533,6 +534,13 @@ bool ReplacingFile::Write(std::string_view bytes) {
     }
     done += static_cast<size_t>(put);
     written_ += put;
+  }
+  // The disk starts on what is written while more is still coming, so that the flush before
+  // the rename has little left to wait for. Only a start: failures show at that flush.
+  constexpr long long kHandOn = 8LL << 20;
+  if (written_ - handed_on_ >= kHandOn) {
+    sync_file_range(fd_, handed_on_, written_ - handed_on_, SYNC_FILE_RANGE_WRITE);
+    handed_on_ = written_;
   }
   return true;
 }

@@ -165,6 +165,7 @@ class ReplacingFile {
   std::string target_;
   std::string temporary_;
   long long written_ = 0;
+  long long handed_on_ = 0;  // bytes whose writing to the disk was started
   bool failed_ = false;
 };
 

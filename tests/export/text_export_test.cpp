@@ -83,6 +83,14 @@ TEST(TextExportTest, RowsBecomeLinesWithTrimmedFieldsAndCrLf) {
        ";",
        "\"'@SUM(A1;A2).txt\";;;;;;\r\n"},
       {{test::Row("a=b+c-d@e.jpg", "", "", "", "", "", "")}, ";", "a=b+c-d@e.jpg;;;;;;\r\n"},
+      // Any field, also past the first sixteen bytes of its row.
+      {{test::Row("x.jpg", "-1", "", "", "", "", "=A1")}, ";", "x.jpg;\"'-1\";;;;;\"'=A1\"\r\n"},
+      {{test::Row("a_rather_long_name_\"q\".jpg", "d1", "", "", "", "", "")},
+       "\t",
+       "\"a_rather_long_name_\"\"q\"\".jpg\"\td1\t\t\t\t\t\r\n"},
+      {{test::Row("a_rather_long_name.jpg", "d1", "", "", "", "", "x;y")},
+       ";",
+       "a_rather_long_name.jpg;d1;;;;;\"x;y\"\r\n"},
       // A file's name keeps its blanks; the other fields lose theirs.
       {{" padded \t  d1 \t\t\t\t\t  "}, "\t", " padded \td1\t\t\t\t\t\r\n"},
       {{test::Row("  two  .jpg  ", " d1 ", "", "", "", "", "")}, ";", "  two  .jpg  ;d1;;;;;\r\n"},

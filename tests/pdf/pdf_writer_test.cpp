@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "pdf/font_lookup.h"
@@ -220,6 +221,76 @@ TEST(PdfWriterTest, AFailedSaveLeavesTheOldFile) {
   ASSERT_TRUE(writer.Save()) << writer.LastError();
   EXPECT_EQ(ReadFileBytes(old_file).substr(0, 5), "%PDF-");
   EXPECT_NE(PdfText(old_file).find("new"), std::string::npos);
+}
+
+// The page as pdftoppm draws it at 72 dpi in grey: one byte a point, 0 black.
+struct GreyPage {
+  int width = 0;
+  int height = 0;
+  std::string pixels;
+  int At(int x, int y) const { return static_cast<unsigned char>(pixels[y * width + x]); }
+};
+
+GreyPage RenderFirstPage(const std::string& pdf, const std::string& prefix) {
+  const test::ToolResult run = test::RunTool(
+      "pdftoppm", {"-r", "72", "-gray", "-f", "1", "-l", "1", "-singlefile", pdf, prefix});
+  EXPECT_EQ(run.status, 0) << "pdftoppm";
+  const std::string bytes = ReadFileBytes(prefix + ".pgm");
+  GreyPage page;
+  size_t at = 0;
+  std::string fields[4];  // P5, width, height, largest value
+  for (std::string& field : fields) {
+    while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at]))) ++at;
+    while (at < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[at]))) {
+      field += bytes[at++];
+    }
+  }
+  if (fields[0] != "P5") return page;
+  page.width = std::stoi(fields[1]);
+  page.height = std::stoi(fields[2]);
+  page.pixels = bytes.substr(at + 1);
+  EXPECT_EQ(page.pixels.size(), static_cast<size_t>(page.width * page.height));
+  return page;
+}
+
+TEST(PdfWriterTest, SidesOfCellsBelowEachOtherDrawOneLineThatAGapInterrupts) {
+  test::TempFolder folder;
+  const std::string path = folder.path() + "grid.pdf";
+  PdfWriter writer;
+  ASSERT_TRUE(writer.Create("P", "pt", "", path)) << writer.LastError();
+  ASSERT_TRUE(writer.AddPage("P", ""));
+  writer.SetDrawColor(0, 0, 0);
+  writer.SetLineWidth(2);
+  // Ten rows with their right sides at x 200 from y 100 to 200, a gap of 20, five more rows;
+  // the cells at x 300 have their left sides drawn.
+  writer.SetXY(100, 100);
+  const auto rows = [&](int count) {
+    for (int row = 0; row < count; ++row) {
+      writer.Cell(100, 10, "", -4, 0, "L", false, 0);
+      writer.Cell(100, 10, "", 0, 0, "L", false, 0);
+      writer.Cell(100, 10, "", -1, 0, "L", false, 0);
+      writer.Ln(-1);
+      writer.SetXY(100, writer.Y());
+    }
+  };
+  rows(10);
+  writer.SetXY(100, writer.Y() + 20);
+  rows(5);
+  ASSERT_TRUE(writer.Save()) << writer.LastError();
+
+  const GreyPage page = RenderFirstPage(path, folder.path() + "grid");
+  ASSERT_GE(page.width, 400);
+  ASSERT_GE(page.height, 300);
+  for (const int x : {200, 300}) {
+    for (int y = 101; y < 200; ++y) EXPECT_LT(page.At(x, y), 100) << x << "," << y;
+    for (int y = 203; y < 218; ++y) EXPECT_GT(page.At(x, y), 200) << x << "," << y;
+    for (int y = 221; y < 270; ++y) EXPECT_LT(page.At(x, y), 100) << x << "," << y;
+    EXPECT_GT(page.At(x, 95), 200) << x;
+    EXPECT_GT(page.At(x, 275), 200) << x;
+  }
+  for (const int x : {150, 250, 350}) {
+    for (int y = 90; y < 280; ++y) EXPECT_GT(page.At(x, y), 200) << x << "," << y;
+  }
 }
 
 }  // namespace
