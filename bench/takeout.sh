@@ -11,6 +11,7 @@ folders="${BENCH_FOLDERS:-1000}"
 per_folder="${BENCH_FILES_PER_FOLDER:-100}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/kalvento-bench-XXXXXX")"
 trap '[ -n "${KEEP_TREE:-}" ] || rm -rf "$work"' EXIT
+[ -n "${KEEP_TREE:-}" ] && echo "tree: $work"
 
 echo "building $((folders * per_folder)) photos in $folders folders, with and without sidecars"
 python3 - "$work" "$folders" "$per_folder" <<'PY'

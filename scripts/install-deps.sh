@@ -15,7 +15,7 @@ packages=(
   libmediainfo0v5 libmediainfo-dev
   poppler-utils
   libgsf-1-dev
-  nlohmann-json3-dev
+  libsimdjson-dev
   libcairo2-dev libfontconfig-dev
   libpoppler-cpp-dev
   qt6-base-dev qt6-translations-l10n

@@ -3,11 +3,12 @@
 
 #include "sources/takeout_sidecar.h"
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
 
@@ -100,10 +101,39 @@ void AddSidecarNames(std::string_view name, std::string_view number,
 }
 
 // The whole text is a decimal integer, maybe negative.
-bool ParseSeconds(std::string_view text, int64_t& seconds) {
+std::optional<int64_t> ParseSeconds(std::string_view text) {
+  int64_t seconds = 0;
   const char* end = text.data() + text.size();
   const auto [next, error] = std::from_chars(text.data(), end, seconds);
-  return error == std::errc() && next == end;
+  if (error != std::errc() || next != end) return std::nullopt;
+  return seconds;
+}
+
+// The value of `key` in `object`; of a key written twice, the last one, as JSON readers that keep
+// one value per key take it.
+std::optional<simdjson::dom::element> LastValue(simdjson::dom::object object,
+                                                std::string_view key) {
+  std::optional<simdjson::dom::element> value;
+  for (const simdjson::dom::key_value_pair field : object) {
+    if (field.key == key) value = field.value;
+  }
+  return value;
+}
+
+// `photoTakenTime.timestamp`, written as a string or as an integer.
+std::optional<int64_t> TakenSeconds(simdjson::dom::element document) {
+  simdjson::dom::object top;
+  simdjson::dom::object taken;
+  if (document.get(top) != simdjson::SUCCESS) return std::nullopt;
+  const std::optional<simdjson::dom::element> taken_value = LastValue(top, "photoTakenTime");
+  if (!taken_value || taken_value->get(taken) != simdjson::SUCCESS) return std::nullopt;
+  const std::optional<simdjson::dom::element> stamp = LastValue(taken, "timestamp");
+  if (!stamp) return std::nullopt;
+  std::string_view text;
+  int64_t number = 0;
+  if (stamp->get(text) == simdjson::SUCCESS) return ParseSeconds(text);
+  if (stamp->get(number) == simdjson::SUCCESS) return number;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -123,24 +153,15 @@ std::vector<std::string> TakeoutSidecarNames(std::string_view name) {
 
 DateValue TakeoutTakenDate(std::string_view json) {
   if (json.size() > kMostSidecarBytes) return 0;
-  // No exceptions: a damaged sidecar parses as "discarded", which is no object.
-  const nlohmann::json document = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
-  if (!document.is_object()) return 0;
-  const auto taken = document.find("photoTakenTime");
-  if (taken == document.end() || !taken->is_object()) return 0;
-  const auto stamp = taken->find("timestamp");
-  if (stamp == taken->end()) return 0;
-  int64_t seconds = 0;
-  if (stamp->is_string()) {
-    if (!ParseSeconds(stamp->get_ref<const std::string&>(), seconds)) return 0;
-  } else if (stamp->is_number_integer()) {
-    seconds = stamp->get<int64_t>();
-  } else {
-    return 0;
-  }
-  if (seconds == 0) return 0;  // the service's "not known"
-  if (seconds > kLargestDate) return 0;
-  const DateValue utc = seconds + platform::kSecondsFrom1601To1970;
+  // The whole text is checked, so a damaged sidecar gives no date even when the timestamp came
+  // before the damage.
+  simdjson::dom::parser parser;
+  simdjson::dom::element document;
+  if (parser.parse(json.data(), json.size()).get(document) != simdjson::SUCCESS) return 0;
+  const std::optional<int64_t> seconds = TakenSeconds(document);
+  if (!seconds || *seconds == 0) return 0;  // 0 is the service's "not known"
+  if (*seconds > kLargestDate) return 0;
+  const DateValue utc = *seconds + platform::kSecondsFrom1601To1970;
   if (utc <= 0 || utc > kLargestDate) return 0;
   const DateValue local = ToLocalFromUtc(utc);
   return local <= kLargestDate ? local : 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/analysis.h"
+#include "platform/file_times.h"
 #include "recording_view.h"
 #include "sources/takeout_sidecar.h"
 #include "test_support.h"
@@ -185,6 +186,37 @@ TEST(TakeoutSidecars, NamesComeFromTheMediaNameAlone) {
                                 "IMG_1.jpg(3).json", "IMG_1.jpg.supplemental-metadata(3).json"}));
   EXPECT_TRUE(TakeoutSidecarNames("IMG_1.JSON").empty());
   for (const std::string& name : TakeoutSidecarNames("Metadata")) EXPECT_NE(name, "Metadata.json");
+}
+
+// What the reader takes from a sidecar's text, beyond the file-level cases above.
+TEST(TakeoutSidecars, TakenTimeOfTheText) {
+  const DateValue taken = ToLocalFromUtc(1563091953 + platform::kSecondsFrom1601To1970);
+  const struct {
+    const char* what;
+    std::string json;
+    DateValue expected;
+  } cases[] = {
+      {"string", R"({"photoTakenTime": {"timestamp": "1563091953"}})", taken},
+      {"integer", R"({"photoTakenTime": {"timestamp": 1563091953}})", taken},
+      {"key written twice: the last", R"({"photoTakenTime": {"timestamp": "1"},
+        "photoTakenTime": {"timestamp": "1563091953"}})",
+       taken},
+      {"timestamp written twice: the last",
+       R"({"photoTakenTime": {"timestamp": "1", "timestamp": "1563091953"}})", taken},
+      {"timestamp one level too deep", R"({"photoTakenTime": {"x": {"timestamp": "1563091953"}}})",
+       0},
+      {"taken time no object", R"({"photoTakenTime": "1563091953"})", 0},
+      {"timestamp a fraction", R"({"photoTakenTime": {"timestamp": 1563091953.5}})", 0},
+      {"timestamp beyond 64 bits", R"({"photoTakenTime": {"timestamp": "99999999999999999999"}})",
+       0},
+      {"text after the document", R"({"photoTakenTime": {"timestamp": "1563091953"}} x)", 0},
+      {"broken after the timestamp", R"({"photoTakenTime": {"timestamp": "1563091953"}, "a": })",
+       0},
+      {"not UTF-8", "{\"photoTakenTime\": {\"timestamp\": \"1563091953\"}, \"a\": \"\xff\"}", 0},
+      {"an array", R"([{"photoTakenTime": {"timestamp": "1563091953"}}])", 0},
+      {"empty", "", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TakeoutTakenDate(c.json), c.expected) << c.what;
 }
 
 int sidecar_reads = 0;
