@@ -12,6 +12,7 @@
 #include "dates/datef.h"
 #include "engine/correction_log.h"
 #include "engine/rename_options.h"
+#include "engine/verified_write.h"
 #include "platform/clock.h"
 #include "platform/file_times.h"
 #include "platform/files.h"
@@ -145,36 +146,14 @@ bool CorrectionRunner::WriteProposal(const std::string& name, FileDateKind kind,
     ++outcome_.dates_not_settable;
     return false;
   }
-  const int fd = row_folder_.fd;
-  const DateValue value = ParseDate(kDisplayMask, proposal);
-  // File systems clamp dates they cannot hold, and a local time in a daylight-saving gap moves:
-  // only what reads back as the proposal counts as written.
-  DateValue held = 0;
-  const DateWrite result =
-      opened && value > 0 ? WriteFileDateAt(fd, name, kind, value, held) : DateWrite::kNotWritten;
-  if (result == DateWrite::kWritten) {
-    logged_new = proposal;
-    current = std::move(proposal);
-    proposal = "<- " + Text("GAD00316");
-    ++outcome_.dates_written;
-    written = true;
-    return true;
-  }
-  ++outcome_.writes_failed;
-  if (result == DateWrite::kNotWritten || held <= 0) {
-    // The log keeps the old date: it never claims a date that is not on disk.
-    const bool read_only = opened && platform::IsReadOnlyAt(fd, name);
-    proposal = "!! " + Text(read_only ? "GAD00317" : "GAD00318");
-    return false;
-  }
-  const std::string held_text = FormatDate(kDisplayMask, held);
-  proposal = "!! " + Text("TXT00411") + " " + held_text;
-  if (held_text == current) return false;
-  // The file now holds another date than before: the row and the log say which, so that the
-  // log stays true and can undo the run.
-  current = held_text;
-  logged_new = held_text;
-  return true;
+  VerifiedWrite write =
+      WriteDateVerified(opened ? row_folder_.fd : -1, name, kind, proposal, current);
+  written = write.status == VerifiedWrite::Status::kWritten;
+  ++(written ? outcome_.dates_written : outcome_.writes_failed);
+  proposal = std::move(write.cell);
+  current = write.on_disk;
+  logged_new = std::move(write.on_disk);
+  return write.changed();
 }
 
 void CorrectionRunner::CorrectRow(ResultLine& line) {

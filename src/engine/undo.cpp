@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "dates/datef.h"
+#include "engine/verified_write.h"
 #include "platform/file_times.h"
 #include "platform/files.h"
 #include "platform/folder_walk.h"
@@ -130,33 +131,19 @@ bool UndoRunner::NameTaken(FolderState& state, const std::string& name) const {
 bool UndoRunner::WriteBack(int fd, const std::string& name, FileDateKind kind,
                            const std::string& old_date, std::string& current, std::string& outcome,
                            std::string& logged_new, bool& failed) {
-  logged_new = current;
-  const DateValue value = ParseDate(kDisplayMask, old_date);
-  DateValue held = 0;
   // Only what reads back as the old date counts as restored (a clamped date, or a local time
   // that now falls into a daylight-saving gap, does not).
-  const DateWrite result =
-      value > 0 ? WriteFileDateAt(fd, name, kind, value, held) : DateWrite::kNotWritten;
-  if (result == DateWrite::kWritten) {
-    current = old_date;
-    logged_new = old_date;
-    outcome = "<- " + Text("GAD00316");
+  VerifiedWrite write = WriteDateVerified(fd, name, kind, old_date, current);
+  if (write.status == VerifiedWrite::Status::kWritten) {
     ++outcome_.dates_written;
-    return true;
+  } else {
+    failed = true;
+    ++outcome_.writes_failed;
   }
-  failed = true;
-  ++outcome_.writes_failed;
-  if (result == DateWrite::kNotWritten || held <= 0) {
-    // The log keeps the date the file still holds: it never claims one that is not on disk.
-    outcome = "!! " + Text(platform::IsReadOnlyAt(fd, name) ? "GAD00317" : "GAD00318");
-    return false;
-  }
-  const std::string held_text = FormatDate(kDisplayMask, held);
-  outcome = "!! " + Text("TXT00411") + " " + held_text;
-  if (held_text == current) return false;
-  current = held_text;
-  logged_new = held_text;
-  return true;
+  outcome = std::move(write.cell);
+  current = write.on_disk;
+  logged_new = std::move(write.on_disk);
+  return write.changed();
 }
 
 void UndoRunner::UndoFile(const LoggedFile& file, FolderState& state) {
