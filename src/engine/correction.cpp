@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/file_times.h"
 #include "platform/files.h"
+#include "platform/folder_listing.h"
 #include "platform/folder_walk.h"
 #include "platform/paths.h"
 #include "texts/text_table.h"

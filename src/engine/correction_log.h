@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dates/datef.h"
-#include "platform/files.h"
+#include "platform/new_file.h"
 #include "texts/text_table.h"
 
 namespace kalvento {

@@ -14,6 +14,7 @@
 #include "engine/verified_write.h"
 #include "platform/file_times.h"
 #include "platform/files.h"
+#include "platform/folder_listing.h"
 #include "platform/folder_walk.h"
 #include "platform/paths.h"
 #include "texts/text_table.h"
