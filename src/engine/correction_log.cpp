@@ -114,13 +114,13 @@ std::string RunLog::Open(const std::string& log_folder, DateValue start,
   for (int number = 1; number <= kLastLogNumber; ++number) {
     const std::string candidate =
         (number == 1 ? stem : stem + "_" + std::to_string(number)) + std::string(kLogNameEnd);
-    bool exists = false;
-    file_ = platform::NewFile::Create(log_folder + candidate, kLogMode, &exists);
-    if (file_) {
+    auto file = platform::NewFile::Create(log_folder + candidate, kLogMode);
+    if (file) {
+      file_ = std::move(*file);
       created = candidate;
       break;
     }
-    if (!exists) break;
+    if (file.error() != std::errc::file_exists) break;
   }
   if (created.empty()) return {};
   ok_ = true;
@@ -165,7 +165,7 @@ bool RunLog::Finish(bool stopped, DateValue end) {
   if (stopped) Line(LogStopNote());
   Line("");
   Line(std::string(kLogStopPrefix) + FormatDate(kDisplayMask, end));
-  const bool complete = file_->Close();
+  const bool complete = file_->Close().has_value();
   file_.reset();
   return complete;
 }

@@ -4,8 +4,6 @@
 #include "msgtext/msg_convert.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -15,6 +13,7 @@
 #include "msgtext/msg_text.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "util/result.h"
 #include "util/strings.h"
 
 namespace kalvento::msgtext {
@@ -22,7 +21,7 @@ namespace {
 
 constexpr int kMaxNameNumber = 100000;
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason(std::error_code error) { return error.message(); }
 
 // The attachment folder, created when missing, opened without following a link.
 int OpenAttachmentFolder(const std::string& folder, std::string& error) {
@@ -31,16 +30,19 @@ int OpenAttachmentFolder(const std::string& folder, std::string& error) {
     error = "no attachment folder given";
     return -1;
   }
-  bool make_failed = false;
-  const int fd = platform::OpenOrMakeFolderNoFollow(path, make_failed);
-  if (make_failed) {
-    error = "cannot create the attachment folder " + path + ": " + Reason();
-  } else if (fd < 0) {
-    error = (errno == ELOOP || errno == ENOTDIR)
-                ? "the attachment folder " + path + " is not a folder"
-                : "cannot open the attachment folder " + path + ": " + Reason();
+  if (const Result<void> made = platform::MakeFolderIfMissing(path); !made) {
+    error = "cannot create the attachment folder " + path + ": " + Reason(made.error());
+    return -1;
   }
-  return fd;
+  const Result<int> opened = platform::OpenFolderNoFollow(path);
+  if (!opened) {
+    const std::error_code why = opened.error();
+    error = (why == std::errc::too_many_symbolic_link_levels || why == std::errc::not_a_directory)
+                ? "the attachment folder " + path + " is not a folder"
+                : "cannot open the attachment folder " + path + ": " + Reason(why);
+    return -1;
+  }
+  return *opened;
 }
 
 bool WriteTextFile(const std::string& path, std::string_view text, bool replace,
@@ -51,20 +53,21 @@ bool WriteTextFile(const std::string& path, std::string_view text, bool replace,
       return false;
     }
     // A link is removed, not followed.
-    if (!platform::RemoveFile(path)) {
-      error = "cannot replace the text file " + path + ": " + Reason();
+    if (const Result<void> removed = platform::RemoveFile(path); !removed) {
+      error = "cannot replace the text file " + path + ": " + Reason(removed.error());
       return false;
     }
   }
-  bool exists = false;
-  const std::unique_ptr<platform::NewFile> file = platform::NewFile::Create(path, 0666, &exists);
-  if (file == nullptr) {
-    error = exists ? "the text file " + path + " exists (/d replaces it)"
-                   : "cannot create the text file " + path + ": " + Reason();
+  const auto file = platform::NewFile::Create(path, 0666);
+  if (!file) {
+    error = file.error() == std::errc::file_exists
+                ? "the text file " + path + " exists (/d replaces it)"
+                : "cannot create the text file " + path + ": " + Reason(file.error());
     return false;
   }
-  if (!file->Write(text) || !file->Close()) {
-    error = "cannot write the text file " + path + ": " + Reason();
+  (*file)->Write(text);  // a failed write stays with the file and fails the closing
+  if (const Result<void> closed = (*file)->Close(); !closed) {
+    error = "cannot write the text file " + path + ": " + Reason(closed.error());
     return false;
   }
   return true;
@@ -86,16 +89,15 @@ bool WriteAttachment(int folder_fd, const std::string& base, std::string_view da
     const std::string name = NumberedName(base, n);
     if (!taken.names.insert(AsciiLower(name)).second) continue;
     next = n + 1;
-    bool exists = false;
-    const std::unique_ptr<platform::NewFile> file =
-        platform::NewFile::CreateAt(folder_fd, name, 0666, &exists);
-    if (file == nullptr) {
-      if (exists) continue;
-      error = "cannot create the attachment " + name + ": " + Reason();
+    const auto file = platform::NewFile::CreateAt(folder_fd, name, 0666);
+    if (!file) {
+      if (file.error() == std::errc::file_exists) continue;
+      error = "cannot create the attachment " + name + ": " + Reason(file.error());
       return false;
     }
-    if (!file->Write(data) || !file->Close()) {
-      error = "cannot write the attachment " + name + ": " + Reason();
+    (*file)->Write(data);  // a failed write stays with the file and fails the closing
+    if (const Result<void> closed = (*file)->Close(); !closed) {
+      error = "cannot write the attachment " + name + ": " + Reason(closed.error());
       return false;
     }
     return true;

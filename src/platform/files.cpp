@@ -111,10 +111,15 @@ void Descriptor::Reset(int fd) {
   fd_ = fd;
 }
 
-int OpenOrMakeFolderNoFollow(const std::string& path, bool& make_failed) {
-  make_failed = mkdir(path.c_str(), 0777) != 0 && errno != EEXIST;
-  if (make_failed) return -1;
-  return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+Result<void> MakeFolderIfMissing(const std::string& path) {
+  if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return LastSystemError();
+  return {};
+}
+
+Result<int> OpenFolderNoFollow(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return LastSystemError();
+  return fd;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -209,9 +214,10 @@ std::string ReadFileTail(const std::string& path, size_t max_bytes) {
   return bytes;
 }
 
-bool RemoveFile(const std::string& path) {
+Result<void> RemoveFile(const std::string& path) {
   // Unlinking needs write access to the folder, not to the file, so a read-only file goes too.
-  return unlink(path.c_str()) == 0 || errno == ENOENT;
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) return LastSystemError();
+  return {};
 }
 
 namespace {

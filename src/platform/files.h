@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "util/result.h"
+
 // The file classes have units of their own; callers of this header still get them all.
 #include "platform/folder_listing.h"
 #include "platform/new_file.h"
@@ -44,10 +46,11 @@ class Descriptor {
   int fd_;
 };
 
-// The folder at `path`, created when missing, opened without following a link; -1 when that
-// fails, with errno telling why (ELOOP or ENOTDIR: the name is no folder) and `make_failed`
-// whether it was the creation.
-int OpenOrMakeFolderNoFollow(const std::string& path, bool& make_failed);
+// Creates the folder `path` (its parent must exist); a name that is taken already is no failure.
+Result<void> MakeFolderIfMissing(const std::string& path);
+// The folder at `path` opened without following a link: its descriptor, or why not
+// (std::errc::too_many_symbolic_link_levels or not_a_directory: the name is no folder).
+Result<int> OpenFolderNoFollow(const std::string& path);
 // Both paths exist and name the same file.
 bool SameFile(const std::string& a, const std::string& b);
 
@@ -63,8 +66,8 @@ bool IsExecutableFile(const std::string& path);
 std::string ReadFileHead(const std::string& path, size_t max_bytes);
 // The last `max_bytes` bytes of a file (all of it when shorter); empty when it cannot be read.
 std::string ReadFileTail(const std::string& path, size_t max_bytes);
-// Removes a file (also a read-only one); true when it is gone afterwards.
-bool RemoveFile(const std::string& path);
+// Removes a file (also a read-only one): done when it is gone afterwards, else why not.
+Result<void> RemoveFile(const std::string& path);
 // Removes a folder and everything below it (links are removed, not followed).
 bool RemoveFolderTree(const std::string& folder);
 // Removes everything inside the open folder `folder_fd`, which stays open: sub-folders with their

@@ -32,24 +32,17 @@ void LimitNewFileWritesForTests(std::optional<unsigned long long> bytes) {
   WriteLimit() = bytes;
 }
 
-std::unique_ptr<NewFile> NewFile::Create(const std::string& path, unsigned mode, bool* exists) {
-  if (path.empty()) {
-    if (exists != nullptr) *exists = false;
-    return nullptr;
-  }
-  return CreateAt(AT_FDCWD, path, mode, exists);
+Result<std::unique_ptr<NewFile>> NewFile::Create(const std::string& path, unsigned mode) {
+  if (path.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
+  return CreateAt(AT_FDCWD, path, mode);
 }
 
-std::unique_ptr<NewFile> NewFile::CreateAt(int folder_fd, const std::string& name, unsigned mode,
-                                           bool* exists) {
-  if (exists != nullptr) *exists = false;
+Result<std::unique_ptr<NewFile>> NewFile::CreateAt(int folder_fd, const std::string& name,
+                                                   unsigned mode) {
   const int fd =
       openat(folder_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
              static_cast<mode_t>(mode));
-  if (fd < 0) {
-    if (exists != nullptr) *exists = errno == EEXIST;
-    return nullptr;
-  }
+  if (fd < 0) return LastSystemError();
   return std::unique_ptr<NewFile>(new NewFile(fd));
 }
 
@@ -58,7 +51,8 @@ NewFile::~NewFile() {
 }
 
 bool NewFile::Write(std::string_view bytes) {
-  if (fd_ < 0 || !ok_) return ok_ = false;
+  if (fd_ < 0) error_ = std::make_error_code(std::errc::bad_file_descriptor);
+  if (error_) return false;
   size_t allowed = bytes.size();
   {
     std::lock_guard<std::mutex> lock(WriteLimitMutex());
@@ -71,20 +65,22 @@ bool NewFile::Write(std::string_view bytes) {
   while (done < allowed) {
     const ssize_t put = write(fd_, bytes.data() + done, allowed - done);
     if (put < 0 && errno == EINTR) continue;
+    if (put < 0) error_ = LastSystemError();
     if (put <= 0) break;
     done += static_cast<size_t>(put);
   }
   written_ += done;
-  if (done < bytes.size()) ok_ = false;
-  return ok_;
+  // A write that stops short without a reason, or at the test limit, is a full disk.
+  if (done < bytes.size() && !error_) error_ = std::make_error_code(std::errc::no_space_on_device);
+  return !error_;
 }
 
-bool NewFile::Close() {
-  if (fd_ < 0) return false;
+Result<void> NewFile::Close() {
+  if (fd_ < 0) return std::make_error_code(std::errc::bad_file_descriptor);
   const bool closed = close(fd_) == 0;
   fd_ = -1;
-  ok_ = ok_ && closed;
-  return ok_;
+  if (!closed && !error_) error_ = LastSystemError();
+  return error_;
 }
 
 }  // namespace kalvento::platform

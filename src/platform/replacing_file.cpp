@@ -82,27 +82,27 @@ void FailFileWritesAfterForTesting(long long bytes) {
   g_write_budget.store(bytes < 0 ? -1 : bytes);
 }
 
-bool ReplacingFile::Open(const std::string& path, const Options& options) {
+Result<void> ReplacingFile::Open(const std::string& path, const Options& options) {
   Abandon();
-  failed_ = false;
+  error_.clear();
   written_ = 0;
   handed_on_ = 0;
-  if (path.empty() || path.back() == '/') return false;
+  const auto invalid = std::make_error_code(std::errc::invalid_argument);
+  if (path.empty() || path.back() == '/') return invalid;
   target_ = options.follow_link ? FollowLinks(path) : path;
-  if (target_.empty()) return false;
+  if (target_.empty()) return LastSystemError();
   const size_t slash = target_.rfind('/');
   const std::string folder =
       slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  if (name.empty() || name == "." || name == "..") return false;
+  if (name.empty() || name == "." || name == "..") return invalid;
 
   struct stat old {};
   const bool replaces = lstat(target_.c_str(), &old) == 0;
   // Only a file (or, when not followed, a link) is replaced: renaming over a device such as
   // /dev/null or over a pipe would put a file in its place.
   if (replaces && !S_ISREG(old.st_mode) && !(S_ISLNK(old.st_mode) && !options.follow_link)) {
-    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
-    return false;
+    return S_ISDIR(old.st_mode) ? std::make_error_code(std::errc::is_a_directory) : invalid;
   }
   const bool keeps_mode = options.mode < 0 && replaces && S_ISREG(old.st_mode);
   // Private until the mode is set, so a file of mode 600 never shows its bytes to others.
@@ -114,8 +114,9 @@ bool ReplacingFile::Open(const std::string& path, const Options& options) {
     if (fd_ < 0 && errno != EEXIST) break;
   }
   if (fd_ < 0) {
+    const std::error_code why = LastSystemError();
     temporary_.clear();
-    return false;
+    return why;
   }
   bool ready = true;
   if (options.mode >= 0) {
@@ -130,26 +131,26 @@ bool ReplacingFile::Open(const std::string& path, const Options& options) {
     ready = ready && fchmod(fd_, old.st_mode & 07777) == 0;
   }
   if (!ready) {
+    const std::error_code why = LastSystemError();
     Abandon();
-    return false;
+    return why;
   }
-  return true;
+  return {};
 }
 
 bool ReplacingFile::Write(std::string_view bytes) {
-  if (fd_ < 0 || failed_) return false;
+  if (fd_ < 0 || error_) return false;
   size_t done = 0;
   while (done < bytes.size()) {
     const size_t allowed = TakeFromWriteBudget(bytes.size() - done);
     if (allowed == 0) {
-      errno = ENOSPC;
-      failed_ = true;
+      error_ = std::make_error_code(std::errc::no_space_on_device);
       return false;
     }
     const ssize_t put = write(fd_, bytes.data() + done, allowed);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
-      failed_ = true;
+      error_ = put < 0 ? LastSystemError() : std::make_error_code(std::errc::no_space_on_device);
       return false;
     }
     done += static_cast<size_t>(put);
@@ -169,28 +170,23 @@ std::string ReplacingFile::NameForLibraries() const {
   return fd_ < 0 ? std::string() : "/proc/self/fd/" + std::to_string(fd_);
 }
 
-bool ReplacingFile::Commit() {
-  if (fd_ < 0) return false;
-  bool complete = !failed_;
+Result<void> ReplacingFile::Commit() {
+  if (fd_ < 0) return std::make_error_code(std::errc::bad_file_descriptor);
+  std::error_code why = error_;
   // Bytes a library wrote by name count against the test budget as well.
   struct stat st {};
-  if (complete && fstat(fd_, &st) == 0 && st.st_size > written_) {
+  if (!why && fstat(fd_, &st) == 0 && st.st_size > written_) {
     const size_t extra = static_cast<size_t>(st.st_size - written_);
-    if (TakeFromWriteBudget(extra) < extra) {
-      errno = ENOSPC;
-      complete = false;
-    }
+    if (TakeFromWriteBudget(extra) < extra)
+      why = std::make_error_code(std::errc::no_space_on_device);
   }
-  complete = complete && fsync(fd_) == 0;
-  const bool closed = close(fd_) == 0;
+  if (!why && fsync(fd_) != 0) why = LastSystemError();
+  if (close(fd_) != 0 && !why) why = LastSystemError();
   fd_ = -1;
-  if (!complete || !closed || rename(temporary_.c_str(), target_.c_str()) != 0) {
-    unlink(temporary_.c_str());
-    temporary_.clear();
-    return false;
-  }
+  if (!why && rename(temporary_.c_str(), target_.c_str()) != 0) why = LastSystemError();
+  if (why) unlink(temporary_.c_str());
   temporary_.clear();
-  return true;
+  return why;
 }
 
 void ReplacingFile::Abandon() {

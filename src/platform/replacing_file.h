@@ -5,6 +5,9 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
+
+#include "util/result.h"
 
 namespace kalvento::platform {
 
@@ -34,19 +37,19 @@ class ReplacingFile {
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-  // Creates the temporary file; false when it cannot be created (folder missing, no right) or
-  // the target is no file (a folder, a device, a pipe).
-  bool Open(const std::string& path) { return Open(path, Options()); }
-  bool Open(const std::string& path, const Options& options);
+  // Creates the temporary file; the reason when it cannot be created (folder missing, no right)
+  // or the target is no file (a folder, a device, a pipe).
+  Result<void> Open(const std::string& path) { return Open(path, Options()); }
+  Result<void> Open(const std::string& path, const Options& options);
   bool IsOpen() const { return fd_ >= 0; }
   // Appends; false once any write failed (a full disk), and Commit then fails too.
   bool Write(std::string_view bytes);
   // A name under which a library that writes files by name reaches the temporary file (it
   // opens the same file again, whatever happens to the folder meanwhile).
   std::string NameForLibraries() const;
-  // Flushes, closes and renames the temporary file over the target; false, with the target
-  // untouched and the temporary file gone, when anything failed.
-  bool Commit();
+  // Flushes, closes and renames the temporary file over the target; the reason, with the target
+  // untouched and the temporary file gone, when anything failed (also an earlier write).
+  Result<void> Commit();
   // Removes the temporary file; the target stays as it was.
   void Abandon();
   // The file that Commit replaces (the target of a followed link).
@@ -58,7 +61,7 @@ class ReplacingFile {
   std::string temporary_;
   long long written_ = 0;
   long long handed_on_ = 0;  // bytes whose writing to the disk was started
-  bool failed_ = false;
+  std::error_code error_;    // of the first write that failed
 };
 
 // For tests: after `bytes` more bytes, writes of a ReplacingFile fail as on a full disk (ENOSPC),

@@ -143,3 +143,45 @@ TEST(RemoveFolderTree, RemovesEverythingBelowButNothingALinkPointsAt) {
 
 }  // namespace
 }  // namespace kalvento::platform
+
+namespace kalvento::platform {
+namespace {
+
+// The reasons the calls give back instead of leaving them in errno.
+TEST(Files, FailuresSayWhy) {
+  test::TempFolder tmp;
+  const std::string file = tmp.WriteFile("a.txt", "x");
+  const std::string folder = tmp.MakeFolder("sub");
+  ASSERT_EQ(symlink(folder.c_str(), (tmp.path() + "link").c_str()), 0);
+
+  EXPECT_TRUE(MakeFolderIfMissing(tmp.path() + "new"));
+  EXPECT_TRUE(IsFolder(tmp.path() + "new"));
+  EXPECT_TRUE(MakeFolderIfMissing(tmp.path() + "new"));  // taken already: no failure
+  EXPECT_EQ(MakeFolderIfMissing(tmp.path() + "no/such").error(),
+            std::errc::no_such_file_or_directory);
+
+  const Result<int> opened = OpenFolderNoFollow(folder);
+  ASSERT_TRUE(opened);
+  Descriptor keep(*opened);
+  EXPECT_EQ(OpenFolderNoFollow(file).error(), std::errc::not_a_directory);
+  // A link to a folder is no folder here; the kernel names it either way.
+  const std::error_code through_link = OpenFolderNoFollow(tmp.path() + "link").error();
+  EXPECT_TRUE(through_link == std::errc::not_a_directory ||
+              through_link == std::errc::too_many_symbolic_link_levels)
+      << through_link.message();
+  EXPECT_EQ(OpenFolderNoFollow(tmp.path() + "missing").error(),
+            std::errc::no_such_file_or_directory);
+
+  EXPECT_TRUE(RemoveFile(file));
+  EXPECT_TRUE(RemoveFile(file));  // gone already
+  EXPECT_EQ(RemoveFile(folder).error(), std::errc::is_a_directory);
+
+  ReplacingFile replacing;
+  EXPECT_EQ(replacing.Open(folder + "..").error(), std::errc::invalid_argument);
+  EXPECT_EQ(replacing.Open(tmp.path() + "new").error(), std::errc::is_a_directory);
+  EXPECT_EQ(replacing.Open(tmp.path() + "missing/x").error(), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(replacing.Commit().error(), std::errc::bad_file_descriptor);
+}
+
+}  // namespace
+}  // namespace kalvento::platform

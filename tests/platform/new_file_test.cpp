@@ -22,9 +22,9 @@ TEST(NewFile, CreatesExclusivelyWithExactlyTheModeAsked) {
   auto file = NewFile::Create(tmp.path() + "tool", 0700);
   umask(old_mask);
   ASSERT_TRUE(file);
-  EXPECT_TRUE(file->Write("#!/bin/sh\n"));
-  EXPECT_TRUE(file->Write(std::string(70000, 'x')));
-  EXPECT_TRUE(file->Close());
+  EXPECT_TRUE((*file)->Write("#!/bin/sh\n"));
+  EXPECT_TRUE((*file)->Write(std::string(70000, 'x')));
+  EXPECT_TRUE((*file)->Close());
   struct stat st {};
   ASSERT_EQ(lstat((tmp.path() + "tool").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0700u);
