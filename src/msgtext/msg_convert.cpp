@@ -8,6 +8,7 @@
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "msgtext/msg_text.h"
@@ -22,6 +23,16 @@ namespace {
 constexpr int kMaxNameNumber = 100000;
 
 std::string Reason(std::error_code error) { return error.message(); }
+
+// Writes `bytes` to a file just created (or the reason it could not be, in `file`) and closes it:
+// empty when all went well, else what failed for `what` ("the attachment x.pdf") and why.
+std::string WriteCreated(const Result<std::unique_ptr<platform::NewFile>>& file,
+                         std::string_view bytes, const std::string& what) {
+  if (!file) return "cannot create " + what + ": " + Reason(file.error());
+  (*file)->Write(bytes);  // a failed write stays with the file and fails the closing
+  const Result<void> closed = (*file)->Close();
+  return closed ? std::string() : "cannot write " + what + ": " + Reason(closed.error());
+}
 
 // The attachment folder, created when missing, opened without following a link.
 int OpenAttachmentFolder(const std::string& folder, std::string& error) {
@@ -59,18 +70,14 @@ bool WriteTextFile(const std::string& path, std::string_view text, bool replace,
     }
   }
   const auto file = platform::NewFile::Create(path, 0666);
-  if (!file) {
-    error = file.error() == std::errc::file_exists
-                ? "the text file " + path + " exists (/d replaces it)"
-                : "cannot create the text file " + path + ": " + Reason(file.error());
+  if (file.error() == std::errc::file_exists) {
+    error = "the text file " + path + " exists (/d replaces it)";
     return false;
   }
-  (*file)->Write(text);  // a failed write stays with the file and fails the closing
-  if (const Result<void> closed = (*file)->Close(); !closed) {
-    error = "cannot write the text file " + path + ": " + Reason(closed.error());
-    return false;
-  }
-  return true;
+  std::string failed = WriteCreated(file, text, "the text file " + path);
+  if (failed.empty()) return true;
+  error = std::move(failed);
+  return false;
 }
 
 // Writes one attachment under its safe name, numbered when the name is taken.
@@ -90,17 +97,11 @@ bool WriteAttachment(int folder_fd, const std::string& base, std::string_view da
     if (!taken.names.insert(AsciiLower(name)).second) continue;
     next = n + 1;
     const auto file = platform::NewFile::CreateAt(folder_fd, name, 0666);
-    if (!file) {
-      if (file.error() == std::errc::file_exists) continue;
-      error = "cannot create the attachment " + name + ": " + Reason(file.error());
-      return false;
-    }
-    (*file)->Write(data);  // a failed write stays with the file and fails the closing
-    if (const Result<void> closed = (*file)->Close(); !closed) {
-      error = "cannot write the attachment " + name + ": " + Reason(closed.error());
-      return false;
-    }
-    return true;
+    if (file.error() == std::errc::file_exists) continue;
+    std::string failed = WriteCreated(file, data, "the attachment " + name);
+    if (failed.empty()) return true;
+    error = std::move(failed);
+    return false;
   }
   error = "no free name for the attachment " + base;
   return false;
