@@ -11,6 +11,7 @@
 #include "cli/terminal_view.h"
 #include "export/export_run.h"
 #include "export/export_type.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "texts/program_config.h"
 #include "texts/text_table.h"

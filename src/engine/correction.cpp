@@ -5,19 +5,20 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include "dates/datef.h"
+#include "engine/correction_log.h"
+#include "engine/rename_options.h"
+#include "engine/verified_write.h"
 #include "platform/clock.h"
 #include "platform/file_times.h"
 #include "platform/files.h"
+#include "platform/folder_listing.h"
 #include "platform/folder_walk.h"
 #include "platform/paths.h"
-#include "texts/program_config.h"
 #include "texts/text_table.h"
 #include "util/strings.h"
 
@@ -42,12 +43,6 @@ NameParts SplitName(std::string_view name) {
 std::string JoinName(const std::string& stem, const std::optional<std::string>& extension) {
   return extension ? stem + "." + *extension : stem;
 }
-
-constexpr std::string_view kLogNameMask = "%yyyy-%mm-%dd_%hh-%ii-%ss";
-constexpr std::string_view kLineEnd = "\r\n";
-// Logs started within the same second get "_2", "_3", ... up to this number.
-constexpr int kLastLogNumber = 9999;
-constexpr unsigned kLogMode = 0644;
 
 // Byte length of the first `count` characters of `text`; a multi-byte character is never split.
 size_t PrefixBytes(std::string_view text, int64_t count) {
@@ -152,36 +147,14 @@ bool CorrectionRunner::WriteProposal(const std::string& name, FileDateKind kind,
     ++outcome_.dates_not_settable;
     return false;
   }
-  const int fd = row_folder_.fd;
-  const DateValue value = ParseDate(kDisplayMask, proposal);
-  // File systems clamp dates they cannot hold, and a local time in a daylight-saving gap moves:
-  // only what reads back as the proposal counts as written.
-  DateValue held = 0;
-  const DateWrite result =
-      opened && value > 0 ? WriteFileDateAt(fd, name, kind, value, held) : DateWrite::kNotWritten;
-  if (result == DateWrite::kWritten) {
-    logged_new = proposal;
-    current = std::move(proposal);
-    proposal = "<- " + Text("GAD00316");
-    ++outcome_.dates_written;
-    written = true;
-    return true;
-  }
-  ++outcome_.writes_failed;
-  if (result == DateWrite::kNotWritten || held <= 0) {
-    // The log keeps the old date: it never claims a date that is not on disk.
-    const bool read_only = opened && platform::IsReadOnlyAt(fd, name);
-    proposal = "!! " + Text(read_only ? "GAD00317" : "GAD00318");
-    return false;
-  }
-  const std::string held_text = FormatDate(kDisplayMask, held);
-  proposal = "!! " + Text("TXT00411") + " " + held_text;
-  if (held_text == current) return false;
-  // The file now holds another date than before: the row and the log say which, so that the
-  // log stays true and can undo the run.
-  current = held_text;
-  logged_new = held_text;
-  return true;
+  VerifiedWrite write =
+      WriteDateVerified(opened ? row_folder_.fd : -1, name, kind, proposal, current);
+  written = write.status == VerifiedWrite::Status::kWritten;
+  ++(written ? outcome_.dates_written : outcome_.writes_failed);
+  proposal = std::move(write.cell);
+  current = write.on_disk;
+  logged_new = std::move(write.on_disk);
+  return write.changed();
 }
 
 void CorrectionRunner::CorrectRow(ResultLine& line) {
@@ -460,142 +433,6 @@ CorrectionOutcome CorrectionRunner::Run() {
 }
 
 }  // namespace
-
-std::string LogNameFor(DateValue start) { return FormatDate(kLogNameMask, start) + ".txt"; }
-std::string LogProgramLine() { return config::ProgramName() + ", " + config::VersionName(); }
-std::string LogFolderPrefix(Language language) { return Text("GAD00252", language) + " "; }
-std::string LogColumnHeading(Language language) {
-  return Text("TXT00401", language) + "\t" + Text("TXT00402", language) + "\t" +
-         Text("TXT00403", language) + "\t" + Text("TXT00404", language) + "\t" +
-         Text("TXT00405", language);
-}
-std::string LogRenamePrefix(Language language) { return Text("TXT00412", language) + " "; }
-std::string LogStopNote(Language language) { return Text("TXT00400", language); }
-
-std::string RunLog::Open(const std::string& log_folder, DateValue start,
-                         const std::string& current_folder) {
-  const std::string name = LogNameFor(start);
-  const NameParts parts = SplitName(name);
-  std::string created;
-  for (int number = 1; number <= kLastLogNumber; ++number) {
-    const std::string candidate =
-        number == 1 ? name : JoinName(parts.stem + "_" + std::to_string(number), parts.extension);
-    bool exists = false;
-    file_ = platform::NewFile::Create(log_folder + candidate, kLogMode, &exists);
-    if (file_) {
-      created = candidate;
-      break;
-    }
-    if (!exists) break;
-  }
-  if (created.empty()) return {};
-  ok_ = true;
-  Line(LogProgramLine());
-  Line("");
-  Line(std::string(kLogStartPrefix) + FormatDate(kDisplayMask, start));
-  Line("");
-  Line(LogFolderPrefix() + current_folder);
-  Line("");
-  Line(LogColumnHeading());
-  return created;
-}
-
-bool RunLog::Line(std::string_view text) {
-  if (!file_) return true;
-  std::string line(text);
-  line += kLineEnd;
-  ok_ = file_->Write(line) && ok_;
-  return ok_;
-}
-
-bool RunLog::DateLine(std::string_view old_created, std::string_view new_created,
-                      std::string_view old_modified, std::string_view new_modified,
-                      std::string_view path) {
-  if (!file_) return true;
-  std::string line;
-  line.reserve(old_created.size() * 4 + path.size() + 6);
-  line.append(old_created).append("\t").append(new_created).append("\t");
-  line.append(old_modified).append("\t").append(new_modified).append("\t").append(path);
-  return Line(line);
-}
-
-bool RunLog::RenameLine(std::string_view from_path, std::string_view to_path) {
-  if (!file_) return true;
-  std::string line = LogRenamePrefix();
-  line.append(from_path).append(kLogRenameArrow).append(to_path);
-  return Line(line);
-}
-
-bool RunLog::Finish(bool stopped, DateValue end) {
-  if (!file_) return false;
-  if (stopped) Line(LogStopNote());
-  Line("");
-  Line(std::string(kLogStopPrefix) + FormatDate(kDisplayMask, end));
-  const bool complete = file_->Close();
-  file_.reset();
-  return complete;
-}
-
-RenameOptions ParseRenameOptions(std::string_view file_bytes) {
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (file_bytes.starts_with(kByteOrderMark)) file_bytes.remove_prefix(kByteOrderMark.size());
-  RenameOptions options;
-  std::array<bool, 4> seen{};
-  for (std::string_view raw : SplitText(file_bytes, '\n')) {
-    if (raw.ends_with('\r')) raw.remove_suffix(1);
-    const std::string_view line = TrimBlanks(raw);
-    if (line.starts_with('[')) break;  // the keys stand before any section
-    const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) continue;
-    const std::string_view key = TrimBlanks(line.substr(0, equals));
-    const std::string_view value = TrimBlanks(line.substr(equals + 1));
-    // The first line of a key counts.
-    if (EqualsIgnoringAsciiCase(key, "RenameFormat") && !std::exchange(seen[0], true)) {
-      options.format = std::string(value);
-    } else if (EqualsIgnoringAsciiCase(key, "RenameDate") && !std::exchange(seen[1], true)) {
-      options.date = AsciiLower(value);
-    } else if (EqualsIgnoringAsciiCase(key, "RenameType") && !std::exchange(seen[2], true)) {
-      options.type = AsciiLower(value);
-    } else if (EqualsIgnoringAsciiCase(key, "RenameRemove") && !std::exchange(seen[3], true)) {
-      options.remove = std::max<int64_t>(DecimalValue(value), 0);
-    }
-  }
-  return options;
-}
-
-RenameOptions ReadRenameOptions(const platform::Folders& folders) {
-  for (const std::string& folder : {folders.program, folders.data}) {
-    if (folder.empty()) continue;
-    std::ifstream in(folder + config::OptionsFileName(), std::ios::binary);
-    if (!in) continue;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return ParseRenameOptions(bytes.str());
-  }
-  return {};
-}
-
-std::string RenameMask(std::string_view rename_format) {
-  // Time tokens first, so that the "mm" of a replaced "MM" is never read as minutes.
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kTokens = {{
-      {"hh", "%hh"},
-      {"mm", "%ii"},
-      {"ss", "%ss"},
-      {"YYYY", "%yyyy"},
-      {"MM", "%mm"},
-      {"DD", "%dd"},
-  }};
-  std::string mask(rename_format);
-  for (const auto& [token, piece] : kTokens) mask = ReplaceAll(std::move(mask), token, piece);
-  return mask;
-}
-
-bool RenameMaskMakesNames(std::string_view rename_mask) {
-  // The widest date: every field of the mask at its full width.
-  const std::string made = FormatDate(rename_mask, MakeDate(2038, 12, 31, 23, 59, 59));
-  return made != "." && made != ".." &&
-         made.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
-}
 
 CorrectionOutcome RunCorrection(const CorrectionRequest& request, ResultList& list, RunView& view) {
   CorrectionRunner runner(request, list, view);

@@ -13,6 +13,7 @@
 #include "engine/language.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/replacing_file.h"
 #include "util/strings.h"
 
 namespace kalvento {

@@ -72,7 +72,7 @@ void OutputFile::Flush() {
 bool OutputFile::Close() {
   if (!file_.IsOpen()) return false;
   Flush();
-  const bool written = file_.Commit();
+  const bool written = file_.Commit().has_value();
   buffer_.clear();
   buffer_.shrink_to_fit();
   return written;

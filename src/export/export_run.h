@@ -9,7 +9,7 @@
 
 #include "engine/result_list.h"
 #include "engine/run_view.h"
-#include "platform/files.h"
+#include "platform/replacing_file.h"
 
 // What the three exports share: the replace question, the progress rule, the stop question and
 // the walk over a row's fields.

@@ -4,17 +4,17 @@
 #include "msgtext/msg_convert.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "msgtext/msg_text.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "util/result.h"
 #include "util/strings.h"
 
 namespace kalvento::msgtext {
@@ -22,7 +22,17 @@ namespace {
 
 constexpr int kMaxNameNumber = 100000;
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason(std::error_code error) { return error.message(); }
+
+// Writes `bytes` to a file just created (or the reason it could not be, in `file`) and closes it:
+// empty when all went well, else what failed for `what` ("the attachment x.pdf") and why.
+std::string WriteCreated(const Result<std::unique_ptr<platform::NewFile>>& file,
+                         std::string_view bytes, const std::string& what) {
+  if (!file) return "cannot create " + what + ": " + Reason(file.error());
+  (*file)->Write(bytes);  // a failed write stays with the file and fails the closing
+  const Result<void> closed = (*file)->Close();
+  return closed ? std::string() : "cannot write " + what + ": " + Reason(closed.error());
+}
 
 // The attachment folder, created when missing, opened without following a link.
 int OpenAttachmentFolder(const std::string& folder, std::string& error) {
@@ -31,16 +41,19 @@ int OpenAttachmentFolder(const std::string& folder, std::string& error) {
     error = "no attachment folder given";
     return -1;
   }
-  bool make_failed = false;
-  const int fd = platform::OpenOrMakeFolderNoFollow(path, make_failed);
-  if (make_failed) {
-    error = "cannot create the attachment folder " + path + ": " + Reason();
-  } else if (fd < 0) {
-    error = (errno == ELOOP || errno == ENOTDIR)
-                ? "the attachment folder " + path + " is not a folder"
-                : "cannot open the attachment folder " + path + ": " + Reason();
+  if (const Result<void> made = platform::MakeFolderIfMissing(path); !made) {
+    error = "cannot create the attachment folder " + path + ": " + Reason(made.error());
+    return -1;
   }
-  return fd;
+  const Result<int> opened = platform::OpenFolderNoFollow(path);
+  if (!opened) {
+    const std::error_code why = opened.error();
+    error = (why == std::errc::too_many_symbolic_link_levels || why == std::errc::not_a_directory)
+                ? "the attachment folder " + path + " is not a folder"
+                : "cannot open the attachment folder " + path + ": " + Reason(why);
+    return -1;
+  }
+  return *opened;
 }
 
 bool WriteTextFile(const std::string& path, std::string_view text, bool replace,
@@ -51,23 +64,20 @@ bool WriteTextFile(const std::string& path, std::string_view text, bool replace,
       return false;
     }
     // A link is removed, not followed.
-    if (!platform::RemoveFile(path)) {
-      error = "cannot replace the text file " + path + ": " + Reason();
+    if (const Result<void> removed = platform::RemoveFile(path); !removed) {
+      error = "cannot replace the text file " + path + ": " + Reason(removed.error());
       return false;
     }
   }
-  bool exists = false;
-  const std::unique_ptr<platform::NewFile> file = platform::NewFile::Create(path, 0666, &exists);
-  if (file == nullptr) {
-    error = exists ? "the text file " + path + " exists (/d replaces it)"
-                   : "cannot create the text file " + path + ": " + Reason();
+  const auto file = platform::NewFile::Create(path, 0666);
+  if (file.error() == std::errc::file_exists) {
+    error = "the text file " + path + " exists (/d replaces it)";
     return false;
   }
-  if (!file->Write(text) || !file->Close()) {
-    error = "cannot write the text file " + path + ": " + Reason();
-    return false;
-  }
-  return true;
+  std::string failed = WriteCreated(file, text, "the text file " + path);
+  if (failed.empty()) return true;
+  error = std::move(failed);
+  return false;
 }
 
 // Writes one attachment under its safe name, numbered when the name is taken.
@@ -86,19 +96,12 @@ bool WriteAttachment(int folder_fd, const std::string& base, std::string_view da
     const std::string name = NumberedName(base, n);
     if (!taken.names.insert(AsciiLower(name)).second) continue;
     next = n + 1;
-    bool exists = false;
-    const std::unique_ptr<platform::NewFile> file =
-        platform::NewFile::CreateAt(folder_fd, name, 0666, &exists);
-    if (file == nullptr) {
-      if (exists) continue;
-      error = "cannot create the attachment " + name + ": " + Reason();
-      return false;
-    }
-    if (!file->Write(data) || !file->Close()) {
-      error = "cannot write the attachment " + name + ": " + Reason();
-      return false;
-    }
-    return true;
+    const auto file = platform::NewFile::CreateAt(folder_fd, name, 0666);
+    if (file.error() == std::errc::file_exists) continue;
+    std::string failed = WriteCreated(file, data, "the attachment " + name);
+    if (failed.empty()) return true;
+    error = std::move(failed);
+    return false;
   }
   error = "no free name for the attachment " + base;
   return false;

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/replacing_file.h"
 #include "util/strings.h"
 
 namespace kalvento::pdf {

@@ -344,7 +344,8 @@ UpdateCheck::Fetched UpdateCheck::FetchAnswer(std::string& answer) {
 
 UpdateCheck::Fetched UpdateCheck::FetchArchive(const std::string& archive_path) {
   platform::RemoveFile(archive_path);  // a leftover (or a link planted there) goes first
-  std::unique_ptr<platform::NewFile> file = platform::NewFile::Create(archive_path, 0600);
+  std::unique_ptr<platform::NewFile> file =
+      platform::NewFile::Create(archive_path, 0600).value_or(nullptr);
   if (!file) return Fetched::kFailed;
   const FetchRules rules = Rules(limits_.max_archive_bytes, limits_.stall_timeout,
                                  limits_.download_deadline, custom_trust_, trusted_);
@@ -354,7 +355,7 @@ UpdateCheck::Fetched UpdateCheck::FetchArchive(const std::string& archive_path) 
         return file->Write(std::string_view(chunk.constData(), static_cast<size_t>(chunk.size())));
       },
       [this](int64_t received, int64_t total) { return user_.DownloadProgress(received, total); });
-  const bool closed = file->Close();
+  const bool closed = file->Close().has_value();
   return got == Got::kOk && !closed ? Fetched::kFailed : AsFetched(static_cast<int>(got));
 }
 

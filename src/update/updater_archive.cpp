@@ -43,7 +43,8 @@ bool UnpackFirstEntry(const std::string& archive_path, const std::string& update
 
   // A leftover (or anything planted under the name) goes; the new file is never opened through it.
   platform::RemoveFile(updater_path);
-  std::unique_ptr<platform::NewFile> file = platform::NewFile::Create(updater_path, 0700);
+  std::unique_ptr<platform::NewFile> file =
+      platform::NewFile::Create(updater_path, 0700).value_or(nullptr);
   bool ok = file != nullptr;
   uint64_t written = 0;
   std::vector<char> piece(kPieceSize);

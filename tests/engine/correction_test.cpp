@@ -21,6 +21,8 @@
 
 #include "dates/datef.h"
 #include "engine/analysis.h"
+#include "engine/correction_log.h"
+#include "engine/rename_options.h"
 #include "engine/undo.h"
 #include "platform/clock.h"
 #include "platform/file_times.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/correction.h"
+#include "engine/rename_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Folder listing, file tests, renaming without replacing, folder creation.
+// File tests, renaming without replacing, folder creation.
 
 #include "platform/files.h"
 
@@ -19,109 +19,6 @@ namespace kalvento::platform {
 namespace {
 
 using test::TempFolder;
-
-std::vector<std::string> Names(const std::vector<FolderEntry>& entries, bool folders) {
-  std::vector<std::string> names;
-  for (const auto& entry : entries) {
-    if (entry.is_folder == folders) names.push_back(entry.name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-TEST(ListFolder, ListsFilesAndFoldersIncludingHiddenOnes) {
-  TempFolder tmp;
-  tmp.WriteFile("b.txt", "1");
-  tmp.WriteFile(".hidden", "2");
-  tmp.WriteFile("sub/inner.txt", "3");  // not a direct entry
-  tmp.MakeFolder(".config");
-  tmp.MakeFolder("empty");
-
-  auto entries = ListFolder(tmp.path());
-  ASSERT_TRUE(entries);
-  EXPECT_EQ(Names(*entries, false), (std::vector<std::string>{".hidden", "b.txt"}));
-  EXPECT_EQ(Names(*entries, true), (std::vector<std::string>{".config", "empty", "sub"}));
-
-  auto without_slash = ListFolder(tmp.path().substr(0, tmp.path().size() - 1));
-  ASSERT_TRUE(without_slash);
-  EXPECT_EQ(without_slash->size(), entries->size());
-}
-
-TEST(ListFolder, LeavesOutSymbolicLinksAndOtherThings) {
-  TempFolder tmp;
-  const std::string file = tmp.WriteFile("real.txt", "x");
-  const std::string folder = tmp.MakeFolder("real-folder");
-  tmp.WriteFile("real-folder/deep.txt", "y");
-  ASSERT_EQ(symlink(file.c_str(), (tmp.path() + "file-link").c_str()), 0);
-  ASSERT_EQ(symlink(folder.c_str(), (tmp.path() + "folder-link").c_str()), 0);
-  ASSERT_EQ(symlink(tmp.path().c_str(), (tmp.path() + "real-folder/loop").c_str()), 0);
-  ASSERT_EQ(symlink("nowhere", (tmp.path() + "dangling").c_str()), 0);
-  ASSERT_EQ(mkfifo((tmp.path() + "pipe").c_str(), 0600), 0);
-
-  auto entries = ListFolder(tmp.path());
-  ASSERT_TRUE(entries);
-  EXPECT_EQ(Names(*entries, false), (std::vector<std::string>{"real.txt"}));
-  EXPECT_EQ(Names(*entries, true), (std::vector<std::string>{"real-folder"}));
-
-  // Walking the tree through ListFolder never reaches through a link, so it ends.
-  std::vector<std::string> queue = {tmp.path()};
-  std::vector<std::string> files;
-  for (size_t i = 0; i < queue.size(); ++i) {
-    ASSERT_LT(queue.size(), 10u);
-    auto listed = ListFolder(queue[i]);
-    ASSERT_TRUE(listed);
-    for (const auto& entry : *listed) {
-      if (entry.is_folder) {
-        queue.push_back(queue[i] + entry.name + "/");
-      } else {
-        files.push_back(queue[i] + entry.name);
-      }
-    }
-  }
-  std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, (std::vector<std::string>{tmp.path() + "real-folder/deep.txt", file}));
-  EXPECT_EQ(queue.size(), 2u);
-}
-
-TEST(ListFolder, ReadsTimesInTheSamePassWhenAsked) {
-  test::TempFolder folder;
-  const std::string file = folder.WriteFile("a.txt", "x");
-  test::SetModifiedUnix(file, 1563091953);
-  folder.MakeFolder("sub");
-  for (const std::string& base :
-       {folder.path(), folder.path().substr(0, folder.path().size() - 1)}) {
-    const auto entries = ListFolder(base, true);
-    ASSERT_TRUE(entries.has_value());
-    ASSERT_EQ(entries->size(), 2u);
-    for (const FolderEntry& entry : *entries) {
-      ASSERT_TRUE(entry.times.has_value()) << entry.name;
-      const auto direct = ReadFileTimes(folder.path() + entry.name);
-      ASSERT_TRUE(direct.has_value());
-      EXPECT_EQ(entry.times->modified, direct->modified);
-      if (entry.is_folder) continue;
-      EXPECT_EQ(entry.times->created, direct->created);
-      EXPECT_EQ(entry.times->modified.seconds, 1563091953);
-    }
-  }
-  const auto without = ListFolder(folder.path());
-  ASSERT_TRUE(without.has_value());
-  for (const FolderEntry& entry : *without) EXPECT_FALSE(entry.times.has_value());
-}
-
-TEST(ListFolder, AFolderThatCannotBeOpenedGivesNothing) {
-  TempFolder tmp;
-  const std::string file = tmp.WriteFile("a.txt");
-  EXPECT_FALSE(ListFolder(tmp.path() + "missing/"));
-  EXPECT_FALSE(ListFolder(file));
-  EXPECT_FALSE(ListFolder(""));
-}
-
-TEST(ListFolder, AnEmptyFolderGivesAnEmptyList) {
-  TempFolder tmp;
-  auto entries = ListFolder(tmp.MakeFolder("empty"));
-  ASSERT_TRUE(entries);
-  EXPECT_TRUE(entries->empty());
-}
 
 TEST(Files, FolderAndExistenceTests) {
   TempFolder tmp;
@@ -250,31 +147,40 @@ TEST(RemoveFolderTree, RemovesEverythingBelowButNothingALinkPointsAt) {
 namespace kalvento::platform {
 namespace {
 
-TEST(NewFile, CreatesExclusivelyWithExactlyTheModeAsked) {
+// The reasons the calls give back instead of leaving them in errno.
+TEST(Files, FailuresSayWhy) {
   test::TempFolder tmp;
-  const mode_t old_mask = umask(077);
-  auto file = NewFile::Create(tmp.path() + "tool", 0700);
-  umask(old_mask);
-  ASSERT_TRUE(file);
-  EXPECT_TRUE(file->Write("#!/bin/sh\n"));
-  EXPECT_TRUE(file->Write(std::string(70000, 'x')));
-  EXPECT_TRUE(file->Close());
-  struct stat st {};
-  ASSERT_EQ(lstat((tmp.path() + "tool").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0700u);
-  EXPECT_EQ(st.st_size, 10 + 70000);
-}
+  const std::string file = tmp.WriteFile("a.txt", "x");
+  const std::string folder = tmp.MakeFolder("sub");
+  ASSERT_EQ(symlink(folder.c_str(), (tmp.path() + "link").c_str()), 0);
 
-TEST(NewFile, NeverOpensAnExistingNameOrFollowsALink) {
-  test::TempFolder tmp;
-  const std::string target = tmp.WriteFile("target", "keep");
-  ASSERT_EQ(symlink(target.c_str(), (tmp.path() + "link").c_str()), 0);
-  EXPECT_FALSE(NewFile::Create(tmp.path() + "link", 0600));
-  EXPECT_FALSE(NewFile::Create(target, 0600));
-  ASSERT_EQ(symlink((tmp.path() + "nowhere").c_str(), (tmp.path() + "dangling").c_str()), 0);
-  EXPECT_FALSE(NewFile::Create(tmp.path() + "dangling", 0600));
-  EXPECT_FALSE(test::PathExistsForTest(tmp.path() + "nowhere"));
-  EXPECT_EQ(test::ReadFileBytes(target), "keep");
+  EXPECT_TRUE(MakeFolderIfMissing(tmp.path() + "new"));
+  EXPECT_TRUE(IsFolder(tmp.path() + "new"));
+  EXPECT_TRUE(MakeFolderIfMissing(tmp.path() + "new"));  // taken already: no failure
+  EXPECT_EQ(MakeFolderIfMissing(tmp.path() + "no/such").error(),
+            std::errc::no_such_file_or_directory);
+
+  const Result<int> opened = OpenFolderNoFollow(folder);
+  ASSERT_TRUE(opened);
+  Descriptor keep(*opened);
+  EXPECT_EQ(OpenFolderNoFollow(file).error(), std::errc::not_a_directory);
+  // A link to a folder is no folder here; the kernel names it either way.
+  const std::error_code through_link = OpenFolderNoFollow(tmp.path() + "link").error();
+  EXPECT_TRUE(through_link == std::errc::not_a_directory ||
+              through_link == std::errc::too_many_symbolic_link_levels)
+      << through_link.message();
+  EXPECT_EQ(OpenFolderNoFollow(tmp.path() + "missing").error(),
+            std::errc::no_such_file_or_directory);
+
+  EXPECT_TRUE(RemoveFile(file));
+  EXPECT_TRUE(RemoveFile(file));  // gone already
+  EXPECT_EQ(RemoveFile(folder).error(), std::errc::is_a_directory);
+
+  ReplacingFile replacing;
+  EXPECT_EQ(replacing.Open(folder + "..").error(), std::errc::invalid_argument);
+  EXPECT_EQ(replacing.Open(tmp.path() + "new").error(), std::errc::is_a_directory);
+  EXPECT_EQ(replacing.Open(tmp.path() + "missing/x").error(), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(replacing.Commit().error(), std::errc::bad_file_descriptor);
 }
 
 }  // namespace

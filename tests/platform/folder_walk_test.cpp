@@ -190,13 +190,10 @@ TEST(NewFileTest, IsCreatedOnlyUnderAFreeNameAndReportsFailedWrites) {
   test::TempFolder temp;
   const std::string taken = temp.WriteFile("taken.txt", "keep");
   ASSERT_EQ(symlink(taken.c_str(), (temp.path() + "link.txt").c_str()), 0);
-  bool exists = false;
-  EXPECT_EQ(NewFile::Create(taken, 0644, &exists), nullptr);
-  EXPECT_TRUE(exists);
-  EXPECT_EQ(NewFile::Create(temp.path() + "link.txt", 0644, &exists), nullptr);
-  EXPECT_TRUE(exists);
-  EXPECT_EQ(NewFile::Create(temp.path() + "no/such.txt", 0644, &exists), nullptr);
-  EXPECT_FALSE(exists);
+  EXPECT_EQ(NewFile::Create(taken, 0644).error(), std::errc::file_exists);
+  EXPECT_EQ(NewFile::Create(temp.path() + "link.txt", 0644).error(), std::errc::file_exists);
+  EXPECT_EQ(NewFile::Create(temp.path() + "no/such.txt", 0644).error(),
+            std::errc::no_such_file_or_directory);
   EXPECT_EQ(test::ReadFileBytes(taken), "keep");
 
   const std::vector<std::pair<std::optional<unsigned long long>, bool>> cases = {
@@ -205,11 +202,16 @@ TEST(NewFileTest, IsCreatedOnlyUnderAFreeNameAndReportsFailedWrites) {
   for (const auto& [limit, complete] : cases) {
     SCOPED_TRACE(n);
     LimitNewFileWritesForTests(limit);
-    auto file = NewFile::Create(temp.path() + "new" + std::to_string(n++) + ".txt", 0644, nullptr);
-    ASSERT_NE(file, nullptr);
-    file->Write("abc");
-    file->Write("def");
-    EXPECT_EQ(file->Close(), complete);
+    auto created = NewFile::Create(temp.path() + "new" + std::to_string(n++) + ".txt", 0644);
+    ASSERT_TRUE(created);
+    NewFile& file = **created;
+    file.Write("abc");
+    file.Write("def");
+    const Result<void> closed = file.Close();
+    EXPECT_EQ(closed.has_value(), complete);
+    if (!complete) {
+      EXPECT_EQ(closed.error(), std::errc::no_space_on_device);
+    }
   }
   LimitNewFileWritesForTests(std::nullopt);
   EXPECT_EQ(test::ReadFileBytes(temp.path() + "new2.txt"), "abcde");

@@ -98,7 +98,7 @@ TEST(ReplacingFileTest, BytesALibraryWroteByNameCountAtCommit) {
     ASSERT_NE(by_name, nullptr);
     ASSERT_EQ(fputs("%PDF-1.7", by_name), 1);
     ASSERT_EQ(fclose(by_name), 0);
-    EXPECT_EQ(file.Commit(), budget < 0);
+    EXPECT_EQ(file.Commit().has_value(), budget < 0);
     EXPECT_EQ(ReadFileBytes(path), budget < 0 ? "%PDF-1.7" : "old");
   }
   EXPECT_EQ(EntryNames(folder.path()), std::vector<std::string>{"report.pdf"});
