@@ -19,16 +19,20 @@ bool ConfirmReplace(const std::string& path, RunView& view) {
 }
 
 bool StopRequested(RunView& view) {
-  return view.PollEscapeKey() && view.AskYesNo(Text("TXT00081"), Text("TXT00082"), false);
+  return view.StopRequested() && view.AskYesNo(Text("TXT00081"), Text("TXT00082"), false);
 }
 
 ListProgress::ListProgress(RunView& view, size_t count, size_t threshold)
     : view_(view), step_(count / 100), in_use_(count / 100 > threshold) {
-  if (in_use_) view_.ShowListProgress(0);
+  display_.wait_cursor = true;
+  if (in_use_) SetListPercent(display_, 0);
+  view_.Show(display_);
 }
 
 void ListProgress::End() {
-  if (in_use_) view_.ShowListProgress(-1);
+  SetListPercent(display_, -1);
+  display_.wait_cursor = false;
+  view_.Show(display_);
   in_use_ = false;
 }
 

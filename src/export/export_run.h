@@ -22,17 +22,22 @@ bool ConfirmReplace(const std::string& path, RunView& view);
 // Escape was pressed and the user confirmed the stop.
 bool StopRequested(RunView& view);
 
-// The percent bar of a pass over `count` rows; shown only when count / 100 exceeds `threshold`.
+// An export's display: the wait cursor from construction to End(), and the percent bar of a
+// pass over `count` rows, shown only when count / 100 exceeds `threshold`.
 class ListProgress {
  public:
   ListProgress(RunView& view, size_t count, size_t threshold);
   void AtRow(size_t index) {
-    if (in_use_ && index % step_ == 0) view_.ShowListProgress(static_cast<int>(index / step_ + 1));
+    if (in_use_ && index % step_ == 0 &&
+        SetListPercent(display_, static_cast<int>(index / step_ + 1))) {
+      view_.Show(display_);
+    }
   }
   void End();
 
  private:
   RunView& view_;
+  RunDisplay display_;
   size_t step_ = 0;
   bool in_use_ = false;
 };

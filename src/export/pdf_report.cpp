@@ -119,7 +119,6 @@ ExportOutcome ExportPdfReport(const ResultList& list, const PdfReportRequest& re
                               RunView& view) {
   if (export_run::IsFolderTarget(request.path)) return ExportOutcome::kNotWritten;
   if (!export_run::ConfirmReplace(request.path, view)) return ExportOutcome::kDeclined;
-  view.SetWaitCursor(true);
   const size_t count = list.lines.size();
   export_run::ListProgress progress(view, count, 50);
 
@@ -149,7 +148,6 @@ ExportOutcome ExportPdfReport(const ResultList& list, const PdfReportRequest& re
   const bool saved = writer.Save();
   if (saved) view.OpenDocument(request.path);
   progress.End();
-  view.SetWaitCursor(false);
   if (!saved) return ExportOutcome::kNotWritten;
   return stopped ? ExportOutcome::kStopped : ExportOutcome::kWritten;
 }

@@ -126,7 +126,6 @@ ExportOutcome ExportSpreadsheet(const ResultList& list, const std::string& path,
   if (!export_run::ConfirmReplace(path, view)) return ExportOutcome::kDeclined;
   SpreadsheetWriter writer;
   if (!writer.OpenWorkbook(path)) return ExportOutcome::kNotWritten;
-  view.SetWaitCursor(true);
   const size_t count = list.lines.size();
   export_run::ListProgress progress(view, count, 50);
 
@@ -145,7 +144,6 @@ ExportOutcome ExportSpreadsheet(const ResultList& list, const std::string& path,
   writer.EndWorksheet();
   const bool written = writer.CloseWorkbook() != 0;
   progress.End();
-  view.SetWaitCursor(false);
   if (!written) return ExportOutcome::kNotWritten;
   return stopped ? ExportOutcome::kStopped : ExportOutcome::kWritten;
 }

@@ -99,7 +99,6 @@ ExportOutcome ExportText(const ResultList& list, const std::string& path,
   if (!export_run::ConfirmReplace(path, view)) return ExportOutcome::kDeclined;
   export_run::OutputFile file;
   if (!file.Open(path)) return ExportOutcome::kNotWritten;
-  view.SetWaitCursor(true);
   const size_t count = list.lines.size();
   export_run::ListProgress progress(view, count, 100);
   std::string& out = file.Buffer();
@@ -133,7 +132,6 @@ ExportOutcome ExportText(const ResultList& list, const std::string& path,
       });
   const bool written = file.Close();
   progress.End();
-  view.SetWaitCursor(false);
   if (!written) return ExportOutcome::kNotWritten;
   return stopped ? ExportOutcome::kStopped : ExportOutcome::kWritten;
 }
