@@ -47,18 +47,6 @@ std::string_view TrimFieldBlanks(std::string_view field) {
   return field.substr(first, field.find_last_not_of(' ') - first + 1);
 }
 
-std::string_view FieldReader::Next() {
-  if (done_) return {};
-  const size_t tab = rest_.find('\t');
-  if (tab == std::string_view::npos) {
-    done_ = true;
-    return rest_;
-  }
-  const std::string_view field = rest_.substr(0, tab);
-  rest_.remove_prefix(tab + 1);
-  return field;
-}
-
 bool OutputFile::Open(const std::string& path) {
   file_.Abandon();
   buffer_.clear();

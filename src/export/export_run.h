@@ -67,19 +67,6 @@ bool ForEachRow(const ResultList& list, RunView& view, ListProgress& progress, W
 // Blanks off both ends of a field.
 std::string_view TrimFieldBlanks(std::string_view field);
 
-// A row's tab-separated fields in order, without copying; past the last field it yields empty
-// fields.
-class FieldReader {
- public:
-  explicit FieldReader(std::string_view row) : rest_(row) {}
-  std::string_view Next();
-  bool AtEnd() const { return done_; }
-
- private:
-  std::string_view rest_;
-  bool done_ = false;
-};
-
 // A file written through one large buffer, so that a million rows cost few system calls. It
 // replaces the file of that name only once it is complete: a failed export leaves the old one.
 class OutputFile {

@@ -5,12 +5,11 @@
 
 #include <cstring>
 
+#include "engine/list_line.h"
 #include "export/export_run.h"
 
 namespace kalvento {
 namespace {
-
-using export_run::FieldReader;
 
 // A field a spreadsheet program would run as a formula when it opens the file (some programs
 // skip leading blanks first).
@@ -118,6 +117,7 @@ ExportOutcome ExportText(const ResultList& list, const std::string& path,
           file.FlushIfLarge();
           return;
         }
+        // Every field, also past the seventh: the rows taken whole keep theirs too.
         FieldReader fields(row);
         // A file row's name keeps its blanks: they are part of the name.
         const std::string_view first = fields.Next();
