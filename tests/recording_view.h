@@ -30,9 +30,10 @@ class RecordingView : public RunView {
   int polls = 0;
   std::vector<Question> questions;
   std::vector<Message> messages;
-  std::vector<int> progress;  // every ShowListProgress value
-  std::vector<bool> busy;     // every ShowBusyIndicator value
-  std::vector<std::string> file_counts;
+  std::vector<RunDisplay> displays;  // every display shown
+  std::vector<int> progress;         // each percent a display changed to
+  std::vector<bool> busy;            // each busy state a display changed to
+  std::string file_count;
   std::string status_text;
   std::string line_counter;
   std::string stop_hint;
@@ -41,14 +42,31 @@ class RecordingView : public RunView {
   int selected_depth = -1;
   int64_t line_count = -1;
   int64_t horizontal_extent = -1;
-  int repaints = 0;
   bool redraw = true;
   bool wait_cursor = false;
   std::vector<std::string> opened_documents;
 
-  void ShowBusyIndicator(bool on) override { busy.push_back(on); }
-  void ShowListProgress(int percent) override { progress.push_back(percent); }
-  bool PollEscapeKey() override { return ++polls == escape_at_poll; }
+  // Keeps the texts and states as a window would show them, and the changes of the progress.
+  void Show(const RunDisplay& display) override {
+    const RunDisplay before = displays.empty() ? RunDisplay{} : displays.back();
+    displays.push_back(display);
+    if (display.list_percent != before.list_percent) progress.push_back(display.list_percent);
+    if (display.busy != before.busy) busy.push_back(display.busy);
+    if (display.file_count) file_count = *display.file_count;
+    if (display.status) status_text = *display.status;
+    if (display.line_counter) line_counter = *display.line_counter;
+    if (display.stop_hint) {
+      stop_hint = *display.stop_hint;
+      stop_hint_visible = display.stop_hint_shown;
+    }
+    if (display.correct_enabled) correct_button = *display.correct_enabled ? 1 : 0;
+    if (display.raised_depth_limit > 0) selected_depth = display.raised_depth_limit;
+    if (display.list_lines >= 0) line_count = display.list_lines;
+    if (display.list_extent >= 0) horizontal_extent = display.list_extent;
+    redraw = display.list_redraw;
+    wait_cursor = display.wait_cursor;
+  }
+  bool StopRequested() override { return ++polls == escape_at_poll; }
   bool AskYesNo(const std::string& title, const std::string& text, bool) override {
     questions.push_back({title, text});
     return answer_yes;
@@ -56,23 +74,7 @@ class RecordingView : public RunView {
   void ShowMessage(const std::string& title, const std::string& text, MessageKind) override {
     messages.push_back({title, text});
   }
-  void SetWaitCursor(bool on) override { wait_cursor = on; }
   void OpenDocument(const std::string& path) override { opened_documents.push_back(path); }
-  void SetStatusText(const std::string& text) override { status_text = text; }
-  void SetFileCount(const std::string& text) override { file_counts.push_back(text); }
-  std::string FileCount() const override { return file_counts.empty() ? "" : file_counts.back(); }
-  void SetLineCounter(const std::string& text) override { line_counter = text; }
-  void SetStopHint(const std::string& text, bool visible) override {
-    stop_hint = text;
-    stop_hint_visible = visible;
-  }
-  void SetCorrectButtonEnabled(bool enabled) override { correct_button = enabled ? 1 : 0; }
-  void SelectDepth(int depth_limit) override { selected_depth = depth_limit; }
-  void ResetListView() override {}
-  void SetListRedraw(bool on) override { redraw = on; }
-  void SetListLineCount(int64_t count) override { line_count = count; }
-  void SetHorizontalExtent(int64_t characters) override { horizontal_extent = characters; }
-  void RepaintList() override { ++repaints; }
 };
 
 }  // namespace kalvento::test

@@ -11,6 +11,7 @@
 #include "cli/terminal_view.h"
 #include "engine/analysis.h"
 #include "engine/correction.h"
+#include "engine/list_line.h"
 #include "engine/start_folder.h"
 #include "platform/paths.h"
 #include "texts/text_table.h"
@@ -51,7 +52,7 @@ void KeepOnlyMatching(ResultList& list, const std::vector<std::string>& globs) {
   for (size_t i = 2; i < list.lines.size(); ++i) {
     ResultLine& line = list.lines[i];
     if (!IsContentLine(line.text) || platform::IsFolderLine(line.text)) continue;
-    const std::string name = line.text.substr(0, line.text.find('\t'));
+    const std::string name(SplitFields(line.text).text[kNameField]);
     if (!MatchesAny(name, globs)) line.mark = 0;
   }
 }

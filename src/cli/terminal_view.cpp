@@ -128,21 +128,20 @@ void TerminalView::ClearProgress() {
   progress_shown_ = false;
 }
 
-void TerminalView::ShowBusyIndicator(bool on) {
-  if (!on) {
-    ClearProgress();
-    run_started_ = false;
-  }
-}
-
-void TerminalView::ShowListProgress(int percent) {
-  if (percent < 0) {
+void TerminalView::Show(const RunDisplay& display) {
+  const bool busy_ended = busy_ && !display.busy;
+  const bool percent_changed = display.list_percent != percent_;
+  busy_ = display.busy;
+  percent_ = display.list_percent;
+  if (busy_ended || (percent_changed && percent_ < 0)) {
     ClearProgress();
     run_started_ = false;
     return;
   }
   // Runs that count their files draw the full line; an export has its percent only.
-  if (!run_started_) DrawProgress(std::to_string(percent) + "%", percent >= 100);
+  if (percent_changed && !run_started_) {
+    DrawProgress(std::to_string(percent_) + "%", percent_ >= 100);
+  }
 }
 
 void TerminalView::ShowFilesDone(int64_t done, int64_t total, std::string_view folder) {
@@ -159,9 +158,7 @@ void TerminalView::ShowFilesDone(int64_t done, int64_t total, std::string_view f
   DrawFilesLine();
 }
 
-void TerminalView::SetFileCount(const std::string& text) { file_count_ = text; }
-
-bool TerminalView::PollEscapeKey() {
+bool TerminalView::StopRequested() {
   if (interrupt_requested) {
     interrupt_requested = 0;
     return true;

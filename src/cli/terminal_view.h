@@ -22,26 +22,13 @@ class TerminalView : public RunView {
   TerminalView(const TerminalView&) = delete;
   TerminalView& operator=(const TerminalView&) = delete;
 
-  void ShowBusyIndicator(bool on) override;
-  void ShowListProgress(int percent) override;
-  bool PollEscapeKey() override;
+  // Of the display only the progress: the end of a running bar, and an export's percent.
+  void Show(const RunDisplay& display) override;
+  bool StopRequested() override;
   bool AskYesNo(const std::string& title, const std::string& text, bool default_no) override;
   void ShowMessage(const std::string& title, const std::string& text, MessageKind kind) override;
-  void SetWaitCursor(bool) override {}
   // The command line leaves a written document to the user.
   void OpenDocument(const std::string&) override {}
-  void SetStatusText(const std::string&) override {}
-  void SetFileCount(const std::string& text) override;
-  std::string FileCount() const override { return file_count_; }
-  void SetLineCounter(const std::string&) override {}
-  void SetStopHint(const std::string&, bool) override {}
-  void SetCorrectButtonEnabled(bool) override {}
-  void SelectDepth(int) override {}
-  void ResetListView() override {}
-  void SetListRedraw(bool) override {}
-  void SetListLineCount(int64_t) override {}
-  void SetHorizontalExtent(int64_t) override {}
-  void RepaintList() override {}
   void ShowFilesDone(int64_t done, int64_t total, std::string_view folder) override;
 
   // --no-progress: no progress line even on a terminal. Set once before the first view.
@@ -58,7 +45,9 @@ class TerminalView : public RunView {
   bool progress_on_terminal_ = false;
   bool keys_from_terminal_ = false;
   bool progress_shown_ = false;
-  std::string file_count_;
+  // The progress the last display said.
+  bool busy_ = false;
+  int percent_ = -1;
   std::chrono::steady_clock::time_point last_draw_{};
   // The run the progress line follows: since when, how far, where.
   bool run_started_ = false;

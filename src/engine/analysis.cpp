@@ -65,6 +65,8 @@ class AnalysisRunner {
   // Returns true when the user stopped the run.
   bool Run();
   bool StoppedDuringScan() const { return stopped_in_scan_; }
+  // What the run shows, kept here: the view is never asked for it.
+  RunDisplay& Display() { return display_; }
 
  private:
   void TakeRunState();
@@ -97,6 +99,7 @@ class AnalysisRunner {
   AnalysisRequest& request_;
   ResultList& list_;
   RunView& view_;
+  RunDisplay display_;
   std::array<TargetRun, kTargetCount> targets_;
   bool need_documents_ = false;
   bool need_images_ = false;
@@ -181,7 +184,7 @@ bool AnalysisRunner::AskStop() { return view_.AskYesNo(Text("TXT00081"), Text("T
 bool AnalysisRunner::EveryEleventhFolderStop() {
   if (++folder_tick_ <= 10) return false;
   folder_tick_ = 0;
-  return view_.PollEscapeKey() && AskStop();
+  return view_.StopRequested() && AskStop();
 }
 
 void AnalysisRunner::AddLine(std::string text, uint8_t mark) {
@@ -223,7 +226,8 @@ void AnalysisRunner::RaiseDepthLimitToStart() {
   const int base = platform::FolderDepth(request_.folder);
   if (depth_limit != 0 && base > depth_limit) {
     depth_limit = base;
-    view_.SelectDepth(base);
+    display_.raised_depth_limit = base;
+    view_.Show(display_);
     view_.ShowMessage(Text("TXT00013"), Text("TXT00085") + " " + std::to_string(base),
                       MessageKind::kInformation);
   }
@@ -254,8 +258,9 @@ bool AnalysisRunner::CollectSubfolders() {
       }
     }
     if (EveryEleventhFolderStop()) {
-      view_.ShowBusyIndicator(false);
-      view_.SetFileCount("0");
+      SetBusy(display_, false);
+      display_.file_count = "0";
+      view_.Show(display_);
       return true;
     }
   }
@@ -502,7 +507,7 @@ bool AnalysisRunner::AnalyseOneFolder(size_t index) {
     for (const FileItem& file : files) folder_names_.insert(file.name);
   }
   for (const FileItem& file : files) {
-    if (view_.PollEscapeKey() && AskStop()) return true;
+    if (view_.StopRequested() && AskStop()) return true;
     AnalyseFile(folder, file);
     ++list_.file_count;
     view_.ShowFilesDone(list_.file_count, 0, folder);
@@ -511,10 +516,11 @@ bool AnalysisRunner::AnalyseOneFolder(size_t index) {
   if (width_grew_) {
     int64_t extent = 0;
     for (int i = 1; i <= kColumnCount; ++i) extent += list_.widths[i] + 2;
-    view_.SetHorizontalExtent(extent);
+    display_.list_extent = extent;
   }
   AddLine(std::string(kSpacerLine), 0);
-  view_.SetFileCount(". . .  " + std::to_string(list_.file_count));
+  display_.file_count = ". . .  " + std::to_string(list_.file_count);
+  view_.Show(display_);
   return false;
 }
 
@@ -544,17 +550,19 @@ std::string AnalysisRunner::CreatedNote() const {
 
 bool AnalysisRunner::Run() {
   platform::NamedLock run_lock(config::ProgramName() + " Working");
-  view_.SetWaitCursor(true);
-  view_.SetStatusText("  " + Text(platform::IsDaylightSavingNow() ? "GAD00333" : "GAD00334"));
+  display_.wait_cursor = true;
+  display_.status = "  " + Text(platform::IsDaylightSavingNow() ? "GAD00333" : "GAD00334");
+  view_.Show(display_);
   TakeRunState();
 
-  view_.ShowBusyIndicator(true);
-  view_.SetFileCount(". . .");
-  view_.SetLineCounter(Text("GAD00221") + " 0 / 0");
-  view_.ResetListView();
+  SetBusy(display_, true);
+  display_.file_count = ". . .";
+  display_.line_counter = Text("GAD00221") + " 0 / 0";
+  display_.new_list = true;
   list_.Clear();
-  view_.SetListRedraw(false);
-  view_.SetListLineCount(0);
+  display_.list_redraw = false;
+  display_.list_lines = 0;
+  view_.Show(display_);
 
   const std::string header = HeaderLine(list_);
   for (const Column& column : list_.columns) {
@@ -571,8 +579,8 @@ bool AnalysisRunner::Run() {
 
   list_.folder_ids = ids_;
   if (!stopped_in_scan_) {
-    view_.SetFileCount(std::to_string(list_.file_count));
-    view_.ShowBusyIndicator(false);
+    display_.file_count = std::to_string(list_.file_count);
+    SetBusy(display_, false);
   }
   const std::vector<std::string>& unreadable = list_.unreadable_folders;
   std::string note;
@@ -583,11 +591,11 @@ bool AnalysisRunner::Run() {
   }
   request_.created_note = CreatedNote();
   if (!request_.created_note.empty()) note += "  " + request_.created_note;
-  if (!note.empty()) view_.SetStatusText(note);
-  view_.SetListRedraw(true);
-  view_.RepaintList();
-  view_.SetListLineCount(static_cast<int64_t>(list_.lines.size()) + (stopped ? 2 : 0));
-  view_.SetWaitCursor(false);
+  if (!note.empty()) display_.status = note;
+  display_.list_redraw = true;
+  display_.list_lines = static_cast<int64_t>(list_.lines.size()) + (stopped ? 2 : 0);
+  display_.wait_cursor = false;
+  view_.Show(display_);
   for (TargetRun& run : targets_) run.matcher.reset();
   if (request_.readers.end_of_run) request_.readers.end_of_run(request_.context);
   return stopped;
@@ -609,15 +617,18 @@ AnalysisOutcome RunAnalysis(AnalysisRequest& request, ResultList& list, RunView&
   }
   AnalysisRunner runner(request, list, view);
   const bool stopped = runner.Run();
+  RunDisplay& display = runner.Display();
   if (stopped) {
     list.lines.push_back({Text("TXT00083"), 0});
-    view.SetFileCount(request.settings.recursive ? "~ " + view.FileCount() : ". . .");
+    display.file_count =
+        request.settings.recursive ? "~ " + display.file_count.value_or("") : ". . .";
   }
-  view.RepaintList();
   if (!list.lines.empty()) {
-    view.SetCorrectButtonEnabled(true);
-    view.SetStopHint("", false);
+    display.correct_enabled = true;
+    display.stop_hint = "";
+    display.stop_hint_shown = false;
   }
+  view.Show(display);
   return stopped ? AnalysisOutcome::kStopped : AnalysisOutcome::kCompleted;
 }
 

@@ -100,6 +100,7 @@ class CorrectionRunner {
   const CorrectionRequest& request_;
   ResultList& list_;
   RunView& view_;
+  RunDisplay display_;
   RenameOptions rename_;
   std::string rename_mask_;
   RowFolder row_folder_;
@@ -287,7 +288,9 @@ std::string CorrectionRunner::RenameAfterDate(const std::string& name, const std
 void CorrectionRunner::SetFolderDates() {
   const bool created = request_.folder_date_created;
   const bool modified = request_.folder_date_modified;
-  view_.SetStopHint(Text("GAD00343"), true);
+  display_.stop_hint = Text("GAD00343");
+  display_.stop_hint_shown = true;
+  view_.Show(display_);
   // Last to first: subfolders come after their parents in the list, and a parent must see the
   // dates its subfolders have just been given.
   for (auto folder = list_.folders.rbegin(); folder != list_.folders.rend(); ++folder) {
@@ -360,8 +363,9 @@ CorrectionOutcome CorrectionRunner::Run() {
     view_.ShowMessage(Text("TXT00013"), Text("TXT00442"), MessageKind::kInformation);
     return outcome_;
   }
-  view_.SetStatusText("  " + Text(platform::IsDaylightSavingNow() ? "GAD00333" : "GAD00334"));
-  view_.SetWaitCursor(true);
+  display_.status = "  " + Text(platform::IsDaylightSavingNow() ? "GAD00333" : "GAD00334");
+  display_.wait_cursor = true;
+  view_.Show(display_);
   if (request_.create_log) {
     OpenLog(start);
     // The old dates are in the log or nowhere: without it nothing is written.
@@ -370,7 +374,8 @@ CorrectionOutcome CorrectionRunner::Run() {
       view_.ShowMessage(Text("TXT00013"),
                         Text("TXT00416") + " " + request_.folders.log + outcome_.last_log,
                         MessageKind::kError);
-      view_.SetWaitCursor(false);
+      display_.wait_cursor = false;
+      view_.Show(display_);
       return outcome_;
     }
   }
@@ -383,7 +388,7 @@ CorrectionOutcome CorrectionRunner::Run() {
   }
 
   const size_t count = list_.lines.size();
-  if (ShowsProgress()) view_.ShowListProgress(1);
+  if (ShowsProgress() && SetListPercent(display_, 1)) view_.Show(display_);
   int64_t files_done = 0;
   for (size_t i = 0; i < count; ++i) {
     ResultLine& line = list_.lines[i];
@@ -403,10 +408,12 @@ CorrectionOutcome CorrectionRunner::Run() {
     }
     if (ShowsProgress() && i > 0 && i % kProgressEvery == 0) {
       const int64_t percent = static_cast<int64_t>(i) * 100 / static_cast<int64_t>(count);
-      if (percent >= 2 && percent <= 100) view_.ShowListProgress(static_cast<int>(percent));
+      if (percent >= 2 && percent <= 100 && SetListPercent(display_, static_cast<int>(percent))) {
+        view_.Show(display_);
+      }
     }
     if (log_failed_) break;
-    if (view_.PollEscapeKey() && view_.AskYesNo(Text("TXT00081"), Text("TXT00088"), false)) {
+    if (view_.StopRequested() && view_.AskYesNo(Text("TXT00081"), Text("TXT00088"), false)) {
       outcome_.stopped = true;
       break;
     }
@@ -417,7 +424,7 @@ CorrectionOutcome CorrectionRunner::Run() {
     SetFolderDates();
   }
 
-  if (ShowsProgress()) view_.ShowListProgress(-1);
+  if (SetListPercent(display_, -1)) view_.Show(display_);
   if (log_.is_open()) outcome_.log_failed = !log_.Finish(outcome_.stopped, NowDate());
   if (outcome_.log_failed) {
     const std::string log =
@@ -425,10 +432,11 @@ CorrectionOutcome CorrectionRunner::Run() {
     view_.ShowMessage(Text("TXT00013"), Text(log_failed_ ? "TXT00418" : "TXT00414") + " " + log,
                       MessageKind::kError);
   }
-  view_.SetWaitCursor(false);
-  view_.RepaintList();
-  view_.SetCorrectButtonEnabled(false);
-  view_.SetStopHint(Text("GAD00341"), true);
+  display_.wait_cursor = false;
+  display_.correct_enabled = false;
+  display_.stop_hint = Text("GAD00341");
+  display_.stop_hint_shown = true;
+  view_.Show(display_);
   return outcome_;
 }
 

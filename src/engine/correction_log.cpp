@@ -7,6 +7,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/list_line.h"
 #include "platform/paths.h"
 #include "texts/program_config.h"
 
@@ -258,17 +259,14 @@ bool LogParser::TakeLine(std::string_view line) {
     file.name = std::move(from);
     file.new_name = std::move(to);
   } else {
-    // A date line: four dates and the path, no field more.
+    // A date line: four dates and the path, no field more; the path may hold a tab.
     std::array<std::string_view, 4> fields;
-    size_t start = 0;
+    FieldReader reader(line);
     for (std::string_view& field : fields) {
-      const size_t tab = line.find('\t', start);
-      if (tab == std::string_view::npos) return Refuse(LogProblem::kDamaged);
-      field = line.substr(start, tab - start);
-      if (!IsLogDate(field)) return Refuse(LogProblem::kDamaged);
-      start = tab + 1;
+      field = reader.Next();
+      if (reader.AtEnd() || !IsLogDate(field)) return Refuse(LogProblem::kDamaged);
     }
-    if (!SplitPath(line.substr(start), file.folder, file.name)) {
+    if (!SplitPath(reader.Rest(), file.folder, file.name)) {
       return Refuse(LogProblem::kDamaged);
     }
     if (!Inside(file.folder)) return Refuse(LogProblem::kOutside);

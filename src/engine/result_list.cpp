@@ -3,6 +3,7 @@
 
 #include "engine/result_list.h"
 
+#include "engine/list_line.h"
 #include "util/strings.h"
 
 namespace kalvento {
@@ -33,18 +34,9 @@ void ResultList::Clear() {
 }
 
 std::array<std::string, kColumnCount> SplitRow(std::string_view row) {
+  const RowFields split = SplitFields(row);
   std::array<std::string, kColumnCount> fields;
-  size_t start = 0;
-  for (int i = 0; i < kColumnCount && start <= row.size(); ++i) {
-    const size_t tab = row.find('\t', start);
-    if (tab == std::string_view::npos || i == kColumnCount - 1) {
-      fields[i] =
-          row.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
-      break;
-    }
-    fields[i] = row.substr(start, tab - start);
-    start = tab + 1;
-  }
+  for (size_t i = 0; i < fields.size(); ++i) fields[i] = split.text[i];
   return fields;
 }
 

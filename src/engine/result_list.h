@@ -69,7 +69,8 @@ inline constexpr std::string_view kSpacerLine = " ";
 // Starts a proposal the file system cannot take, and the neutral outcome that it was skipped.
 inline constexpr std::string_view kNotSettablePrefix = "-- ";
 
-// A result row split at its tabs into the seven fields (missing ones empty).
+// A result row split at its tabs into the seven fields (missing ones empty), as copies; see
+// SplitFields (engine/list_line.h) for the rule.
 std::array<std::string, kColumnCount> SplitRow(std::string_view row);
 std::string JoinRow(const std::array<std::string, kColumnCount>& fields);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,71 +12,70 @@ namespace kalvento {
 
 enum class MessageKind { kInformation, kWarning, kError };
 
+// What a run shows of itself, as one value: the run keeps it, changes it and hands it whole to
+// its view after each change. Each run starts from the default; an unset text or switch is one
+// the run leaves as it found it. A view shows what it has a place for and ignores the rest.
+struct RunDisplay {
+  std::optional<std::string> status;
+  std::optional<std::string> file_count;
+  std::optional<std::string> line_counter;
+  // The hint beside the run's progress: what to press to stop, or what a run has just done.
+  std::optional<std::string> stop_hint;
+  bool stop_hint_shown = false;
+  std::optional<bool> correct_enabled;
+  // A run of unknown length is going on; the run buttons give way to a running bar.
+  bool busy = false;
+  // How far a pass over the list is, in place of the run buttons; negative while there is none.
+  int list_percent = -1;
+  // A depth limit above the start folder that the run raised to the start folder's depth; 0: none.
+  int raised_depth_limit = 0;
+  bool wait_cursor = false;
+  // The run builds the list anew: whatever was selected in the old one is gone.
+  bool new_list = false;
+  // The result list while the run writes it: drawn or not, its line count (-1: not said) and the
+  // sum over the columns of (width + 2) characters (-1: not said).
+  bool list_redraw = true;
+  int64_t list_lines = -1;
+  int64_t list_extent = -1;
+
+  bool operator==(const RunDisplay&) const = default;
+};
+
+// The running bar on or off; on, the stop hint tells how to stop the run.
+void SetBusy(RunDisplay& display, bool on);
+// A percent bar for a pass over the list, with the stop hint; a negative percent ends it. False
+// when the display already says so.
+bool SetListPercent(RunDisplay& display, int percent);
+
 // What a run may ask of its window. The Qt window, the terminal and the test recorder implement
 // it; the runs never see anything else of the front end.
 class RunView {
  public:
   virtual ~RunView() = default;
 
-  // The run buttons give way to a running bar and the stop hint, and back.
-  virtual void ShowBusyIndicator(bool on) = 0;
-  // A percent bar in place of the run buttons; a negative percent ends it.
-  virtual void ShowListProgress(int percent) = 0;
-  // Handles one pending window event without waiting; true when it was a press of Escape.
-  virtual bool PollEscapeKey() = 0;
+  // The run's display after a change.
+  virtual void Show(const RunDisplay& display) = 0;
+  // The user asked to stop (Escape, or Ctrl-C on a terminal) since the last call; the run still
+  // asks whether to stop.
+  virtual bool StopRequested() = 0;
   virtual bool AskYesNo(const std::string& title, const std::string& text, bool default_no) = 0;
   virtual void ShowMessage(const std::string& title, const std::string& text, MessageKind kind) = 0;
-  virtual void SetWaitCursor(bool on) = 0;
   // Shows a written document (the PDF report) in the desktop's viewer for its type.
   virtual void OpenDocument(const std::string& path) = 0;
-
-  // Texts a run writes into the window's controls.
-  virtual void SetStatusText(const std::string& text) = 0;
-  virtual void SetFileCount(const std::string& text) = 0;
-  virtual std::string FileCount() const = 0;
-  virtual void SetLineCounter(const std::string& text) = 0;
-  virtual void SetStopHint(const std::string& text, bool visible) = 0;
-  virtual void SetCorrectButtonEnabled(bool enabled) = 0;
-  // The depth box follows a limit the run had to raise.
-  virtual void SelectDepth(int depth_limit) = 0;
-
-  // The result list's view: redrawing off during a run, then the new line count and extent.
-  virtual void ResetListView() = 0;
-  virtual void SetListRedraw(bool on) = 0;
-  virtual void SetListLineCount(int64_t count) = 0;
-  // The sum over the columns of (width + 2) characters; the view turns it into pixels.
-  virtual void SetHorizontalExtent(int64_t characters) = 0;
-  virtual void RepaintList() = 0;
   // How far a run is: files done, of `total` (0 while the total is not known), and the folder
-  // at work. Called once per file; a view that shows it keeps its own pace.
+  // at work. Called once per file, too often for a display value; a view that shows it keeps
+  // its own pace.
   virtual void ShowFilesDone(int64_t /*done*/, int64_t /*total*/, std::string_view /*folder*/) {}
 };
 
-// A view that shows nothing and never stops: for callers without a window.
+// A view that shows nothing, never stops and answers No: for callers without a window.
 class SilentRunView : public RunView {
  public:
-  void ShowBusyIndicator(bool) override {}
-  void ShowListProgress(int) override {}
-  bool PollEscapeKey() override { return false; }
+  void Show(const RunDisplay&) override {}
+  bool StopRequested() override { return false; }
   bool AskYesNo(const std::string&, const std::string&, bool) override { return false; }
   void ShowMessage(const std::string&, const std::string&, MessageKind) override {}
-  void SetWaitCursor(bool) override {}
   void OpenDocument(const std::string&) override {}
-  void SetStatusText(const std::string&) override {}
-  void SetFileCount(const std::string& text) override { file_count_ = text; }
-  std::string FileCount() const override { return file_count_; }
-  void SetLineCounter(const std::string&) override {}
-  void SetStopHint(const std::string&, bool) override {}
-  void SetCorrectButtonEnabled(bool) override {}
-  void SelectDepth(int) override {}
-  void ResetListView() override {}
-  void SetListRedraw(bool) override {}
-  void SetListLineCount(int64_t) override {}
-  void SetHorizontalExtent(int64_t) override {}
-  void RepaintList() override {}
-
- private:
-  std::string file_count_;
 };
 
 }  // namespace kalvento

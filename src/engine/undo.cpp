@@ -66,6 +66,7 @@ class UndoRunner {
   const UndoRequest& request_;
   ResultList& list_;
   RunView& view_;
+  RunDisplay display_;
   platform::FolderWalker walker_;
   RunLog log_;
   bool log_failed_ = false;  // a line could not be written: no further change
@@ -98,16 +99,17 @@ void UndoRunner::AddRow(const std::array<std::string, kColumnCount>& fields) {
 }
 
 void UndoRunner::ShowSummary() {
-  view_.SetFileCount(std::to_string(list_.file_count));
+  display_.file_count = std::to_string(list_.file_count);
   const std::string passed = Text("TXT00444") + " " + std::to_string(outcome_.files_passed_over);
   if (request_.dry_run) {
-    view_.SetStatusText("  " + Text("TXT00443") + " " + std::to_string(outcome_.files_restored) +
-                        ", " + passed);
-    return;
-  }
-  view_.SetStatusText("  " + Text("TXT00445") + " " + std::to_string(outcome_.files_restored) +
+    display_.status =
+        "  " + Text("TXT00443") + " " + std::to_string(outcome_.files_restored) + ", " + passed;
+  } else {
+    display_.status = "  " + Text("TXT00445") + " " + std::to_string(outcome_.files_restored) +
                       ", " + passed + ", " + Text("TXT00446") + " " +
-                      std::to_string(outcome_.files_failed));
+                      std::to_string(outcome_.files_failed);
+  }
+  view_.Show(display_);
 }
 
 void UndoRunner::OpenFolder(const std::string& folder, FolderState& state) {
@@ -316,11 +318,12 @@ void UndoRunner::UndoFolder(const std::vector<LoggedFile>& files) {
     UndoFile(*file, state);
     ++done_;
     view_.ShowFilesDone(static_cast<int64_t>(done_), static_cast<int64_t>(total_), folder);
-    if (ShowsProgress() && done_ % kProgressEvery == 0) {
-      view_.ShowListProgress(
-          static_cast<int>(static_cast<int64_t>(done_) * 100 / static_cast<int64_t>(total_)));
+    if (ShowsProgress() && done_ % kProgressEvery == 0 &&
+        SetListPercent(display_, static_cast<int>(static_cast<int64_t>(done_) * 100 /
+                                                  static_cast<int64_t>(total_)))) {
+      view_.Show(display_);
     }
-    if (view_.PollEscapeKey() && view_.AskYesNo(Text("TXT00081"), Text("TXT00426"), false)) {
+    if (view_.StopRequested() && view_.AskYesNo(Text("TXT00081"), Text("TXT00426"), false)) {
       outcome_.stopped = true;
       break;
     }
@@ -347,9 +350,10 @@ bool UndoRunner::CheckLog(LogLines& lines) {
 
 UndoOutcome UndoRunner::Run() {
   const DateValue start = NowDate();
-  view_.ResetListView();
-  view_.SetLineCounter(Text("GAD00221") + " 0 / 0");
-  view_.SetFileCount(". . .");
+  display_.new_list = true;
+  display_.line_counter = Text("GAD00221") + " 0 / 0";
+  display_.file_count = ". . .";
+  view_.Show(display_);
   StartList();
   // The whole log is checked before the first change, then read again file by file.
   LogLines lines(request_.log_path);
@@ -362,7 +366,8 @@ UndoOutcome UndoRunner::Run() {
                       MessageKind::kWarning);
   }
 
-  view_.SetWaitCursor(true);
+  display_.wait_cursor = true;
+  view_.Show(display_);
   LogParser parser;
   lines.Rewind();
   if (!request_.dry_run) {
@@ -376,9 +381,8 @@ UndoOutcome UndoRunner::Run() {
                         Text("TXT00416") + " " + request_.folders.log +
                             (created.empty() ? LogNameFor(start) : created),
                         MessageKind::kError);
+      display_.wait_cursor = false;
       ShowSummary();
-      view_.SetWaitCursor(false);
-      view_.RepaintList();
       return outcome_;
     }
     outcome_.log_path = request_.folders.log + created;
@@ -386,7 +390,7 @@ UndoOutcome UndoRunner::Run() {
   // Anchored at the root: every folder on the way is opened by name, never through a link, so
   // the folder changed is the one the log names.
   walker_.SetRoot("/");
-  if (ShowsProgress()) view_.ShowListProgress(1);
+  if (ShowsProgress() && SetListPercent(display_, 1)) view_.Show(display_);
   list_.lines.reserve(list_.lines.size() + total_ + 2);
   // One folder's files at a time, in log order.
   std::vector<LoggedFile> folder_files;
@@ -408,16 +412,15 @@ UndoOutcome UndoRunner::Run() {
   }
   list_.file_count = static_cast<int64_t>(done_);
 
-  if (ShowsProgress()) view_.ShowListProgress(-1);
+  if (SetListPercent(display_, -1)) view_.Show(display_);
   if (log_.is_open()) outcome_.log_failed = !log_.Finish(outcome_.stopped, NowDate());
   if (outcome_.log_failed) {
     view_.ShowMessage(Text("TXT00013"),
                       Text(log_failed_ ? "TXT00418" : "TXT00414") + " " + outcome_.log_path,
                       MessageKind::kError);
   }
+  display_.wait_cursor = false;
   ShowSummary();
-  view_.SetWaitCursor(false);
-  view_.RepaintList();
   return outcome_;
 }
 

@@ -19,16 +19,20 @@ bool ConfirmReplace(const std::string& path, RunView& view) {
 }
 
 bool StopRequested(RunView& view) {
-  return view.PollEscapeKey() && view.AskYesNo(Text("TXT00081"), Text("TXT00082"), false);
+  return view.StopRequested() && view.AskYesNo(Text("TXT00081"), Text("TXT00082"), false);
 }
 
 ListProgress::ListProgress(RunView& view, size_t count, size_t threshold)
     : view_(view), step_(count / 100), in_use_(count / 100 > threshold) {
-  if (in_use_) view_.ShowListProgress(0);
+  display_.wait_cursor = true;
+  if (in_use_) SetListPercent(display_, 0);
+  view_.Show(display_);
 }
 
 void ListProgress::End() {
-  if (in_use_) view_.ShowListProgress(-1);
+  SetListPercent(display_, -1);
+  display_.wait_cursor = false;
+  view_.Show(display_);
   in_use_ = false;
 }
 
@@ -41,18 +45,6 @@ std::string_view TrimFieldBlanks(std::string_view field) {
   const size_t first = field.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return field.substr(first, field.find_last_not_of(' ') - first + 1);
-}
-
-std::string_view FieldReader::Next() {
-  if (done_) return {};
-  const size_t tab = rest_.find('\t');
-  if (tab == std::string_view::npos) {
-    done_ = true;
-    return rest_;
-  }
-  const std::string_view field = rest_.substr(0, tab);
-  rest_.remove_prefix(tab + 1);
-  return field;
 }
 
 bool OutputFile::Open(const std::string& path) {

@@ -22,17 +22,22 @@ bool ConfirmReplace(const std::string& path, RunView& view);
 // Escape was pressed and the user confirmed the stop.
 bool StopRequested(RunView& view);
 
-// The percent bar of a pass over `count` rows; shown only when count / 100 exceeds `threshold`.
+// An export's display: the wait cursor from construction to End(), and the percent bar of a
+// pass over `count` rows, shown only when count / 100 exceeds `threshold`.
 class ListProgress {
  public:
   ListProgress(RunView& view, size_t count, size_t threshold);
   void AtRow(size_t index) {
-    if (in_use_ && index % step_ == 0) view_.ShowListProgress(static_cast<int>(index / step_ + 1));
+    if (in_use_ && index % step_ == 0 &&
+        SetListPercent(display_, static_cast<int>(index / step_ + 1))) {
+      view_.Show(display_);
+    }
   }
   void End();
 
  private:
   RunView& view_;
+  RunDisplay display_;
   size_t step_ = 0;
   bool in_use_ = false;
 };
@@ -61,19 +66,6 @@ bool ForEachRow(const ResultList& list, RunView& view, ListProgress& progress, W
 }
 // Blanks off both ends of a field.
 std::string_view TrimFieldBlanks(std::string_view field);
-
-// A row's tab-separated fields in order, without copying; past the last field it yields empty
-// fields.
-class FieldReader {
- public:
-  explicit FieldReader(std::string_view row) : rest_(row) {}
-  std::string_view Next();
-  bool AtEnd() const { return done_; }
-
- private:
-  std::string_view rest_;
-  bool done_ = false;
-};
 
 // A file written through one large buffer, so that a million rows cost few system calls. It
 // replaces the file of that name only once it is complete: a failed export leaves the old one.

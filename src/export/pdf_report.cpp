@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/list_line.h"
 #include "export/export_run.h"
 #include "pdf/pdf_writer.h"
 #include "platform/paths.h"
@@ -12,8 +13,6 @@
 
 namespace kalvento {
 namespace {
-
-using export_run::FieldReader;
 
 constexpr std::string_view kFont = "Consolas";
 constexpr double kFontSize = 9;
@@ -73,9 +72,9 @@ class ReportPainter {
     writer_.SetDrawColor(255, 255, 255);
     writer_.SetLineWidth(kTitleLineWidth);
     writer_.SetFont(kFont, "B", kFontSize);
-    FieldReader fields(row);
+    const RowFields fields = SplitFields(row);
     for (int k = 1; k <= kColumnCount; ++k) {
-      writer_.Cell(columns_.widths[k - 1], kTitleRowHeight, fields.Next(), 1, 0, "L", true, 0);
+      writer_.Cell(columns_.widths[k - 1], kTitleRowHeight, fields.text[k - 1], 1, 0, "L", true, 0);
     }
     writer_.SetDrawColor(kLight, kLight, kLight);
     writer_.SetLineWidth(kLineWidth);
@@ -86,9 +85,9 @@ class ReportPainter {
   // Dark lines part the groups (name, Created pair, Modified pair, information), light lines the
   // two columns within a group.
   void FileRow(std::string_view row) {
-    FieldReader fields(row);
+    const RowFields fields = SplitFields(row);
     for (int k = 1; k <= kColumnCount; ++k) {
-      const std::string_view field = fields.Next();
+      const std::string_view field = fields.text[k - 1];
       if (k < kColumnCount) {
         const int shade = k % 2 == 0 ? kLight : kDark;
         writer_.SetDrawColor(shade, shade, shade);
@@ -119,7 +118,6 @@ ExportOutcome ExportPdfReport(const ResultList& list, const PdfReportRequest& re
                               RunView& view) {
   if (export_run::IsFolderTarget(request.path)) return ExportOutcome::kNotWritten;
   if (!export_run::ConfirmReplace(request.path, view)) return ExportOutcome::kDeclined;
-  view.SetWaitCursor(true);
   const size_t count = list.lines.size();
   export_run::ListProgress progress(view, count, 50);
 
@@ -149,7 +147,6 @@ ExportOutcome ExportPdfReport(const ResultList& list, const PdfReportRequest& re
   const bool saved = writer.Save();
   if (saved) view.OpenDocument(request.path);
   progress.End();
-  view.SetWaitCursor(false);
   if (!saved) return ExportOutcome::kNotWritten;
   return stopped ? ExportOutcome::kStopped : ExportOutcome::kWritten;
 }

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "dates/datef.h"
+#include "engine/list_line.h"
 #include "export/export_run.h"
 #include "export/spreadsheet_writer.h"
 #include "export/xml_text.h"
@@ -14,7 +15,6 @@
 namespace kalvento {
 namespace {
 
-using export_run::FieldReader;
 using export_run::TrimFieldBlanks;
 
 constexpr std::array<std::string_view, kColumnCount> kColumnStyles = {
@@ -78,10 +78,8 @@ class RowWriter {
   void Write(size_t index, std::string_view row) {
     if (index == 0) {
       writer_.BeginRow("20", "myTitle");
-      FieldReader fields(row);
-      for (int number = 1; number <= kColumnCount; ++number) {
-        StringCell(TrimFieldBlanks(fields.Next()), "");
-      }
+      const RowFields fields = SplitFields(row);
+      for (const std::string_view field : fields.text) StringCell(TrimFieldBlanks(field), "");
     } else if (platform::IsFolderLine(row)) {
       writer_.BeginRow("", "mySubTitle");
       StringCell(row, "");
@@ -90,10 +88,11 @@ class RowWriter {
       StringCell(row, "");
     } else {
       writer_.BeginRow("", "");
-      FieldReader fields(row);
+      const RowFields fields = SplitFields(row);
       for (int number = 1; number <= kColumnCount; ++number) {
         // A name keeps its blanks: they are part of it. Names are String cells, never formulas.
-        const std::string_view field = number == 1 ? fields.Next() : TrimFieldBlanks(fields.Next());
+        const std::string_view whole = fields.text[static_cast<size_t>(number) - 1];
+        const std::string_view field = number == 1 ? whole : TrimFieldBlanks(whole);
         const std::string_view style = kColumnStyles[number - 1];
         const DateValue date = IsDateColumn(number) ? ParseDate(kDisplayMask, field) : 0;
         if (date > 0) {
@@ -126,7 +125,6 @@ ExportOutcome ExportSpreadsheet(const ResultList& list, const std::string& path,
   if (!export_run::ConfirmReplace(path, view)) return ExportOutcome::kDeclined;
   SpreadsheetWriter writer;
   if (!writer.OpenWorkbook(path)) return ExportOutcome::kNotWritten;
-  view.SetWaitCursor(true);
   const size_t count = list.lines.size();
   export_run::ListProgress progress(view, count, 50);
 
@@ -145,7 +143,6 @@ ExportOutcome ExportSpreadsheet(const ResultList& list, const std::string& path,
   writer.EndWorksheet();
   const bool written = writer.CloseWorkbook() != 0;
   progress.End();
-  view.SetWaitCursor(false);
   if (!written) return ExportOutcome::kNotWritten;
   return stopped ? ExportOutcome::kStopped : ExportOutcome::kWritten;
 }

@@ -5,12 +5,11 @@
 
 #include <cstring>
 
+#include "engine/list_line.h"
 #include "export/export_run.h"
 
 namespace kalvento {
 namespace {
-
-using export_run::FieldReader;
 
 // A field a spreadsheet program would run as a formula when it opens the file (some programs
 // skip leading blanks first).
@@ -99,7 +98,6 @@ ExportOutcome ExportText(const ResultList& list, const std::string& path,
   if (!export_run::ConfirmReplace(path, view)) return ExportOutcome::kDeclined;
   export_run::OutputFile file;
   if (!file.Open(path)) return ExportOutcome::kNotWritten;
-  view.SetWaitCursor(true);
   const size_t count = list.lines.size();
   export_run::ListProgress progress(view, count, 100);
   std::string& out = file.Buffer();
@@ -119,6 +117,7 @@ ExportOutcome ExportText(const ResultList& list, const std::string& path,
           file.FlushIfLarge();
           return;
         }
+        // Every field, also past the seventh: the rows taken whole keep theirs too.
         FieldReader fields(row);
         // A file row's name keeps its blanks: they are part of the name.
         const std::string_view first = fields.Next();
@@ -133,7 +132,6 @@ ExportOutcome ExportText(const ResultList& list, const std::string& path,
       });
   const bool written = file.Close();
   progress.End();
-  view.SetWaitCursor(false);
   if (!written) return ExportOutcome::kNotWritten;
   return stopped ? ExportOutcome::kStopped : ExportOutcome::kWritten;
 }

@@ -803,53 +803,44 @@ void MainWindow::ShowInfo(const QString& title, const QString& text, int icon) {
 
 // ---- what a run shows -----------------------------------------------------------------------
 
-void MainWindow::ShowBusyIndicator(bool on) {
-  if (on) {
-    analyse_button_->hide();
-    correct_button_->hide();
-    marquee_bar_->show();
-    stop_hint_->setText(T("GAD00089"));
-    stop_hint_->show();
-  } else {
-    stop_hint_->hide();
-    marquee_bar_->hide();
-    analyse_button_->show();
-    correct_button_->show();
+void MainWindow::ApplyRunDisplay(const RunDisplay& display) {
+  const RunDisplay& before = applied_display_;
+  if (display.wait_cursor != before.wait_cursor) SetWaitCursor(display.wait_cursor);
+  if (display.status != before.status && display.status) SetStatusText(Q(*display.status));
+  if (display.file_count != before.file_count && display.file_count) {
+    SetFileCountText(Q(*display.file_count));
   }
-}
-
-void MainWindow::ShowListProgress(int percent) {
-  if (percent < 0) {
-    progress_shown_ = false;
-    stop_hint_->hide();
-    percent_bar_->hide();
-    analyse_button_->show();
-    correct_button_->show();
-    return;
+  if (display.line_counter != before.line_counter && display.line_counter) {
+    SetLineCounterText(Q(*display.line_counter));
   }
-  if (!progress_shown_) {
-    progress_shown_ = true;
-    analyse_button_->hide();
-    correct_button_->hide();
-    stop_hint_->setText(T("GAD00089"));
-    stop_hint_->show();
-    percent_bar_->show();
+  if (display.new_list && !before.new_list) result_grid_->ResetSelection();
+  if (display.raised_depth_limit != before.raised_depth_limit && display.raised_depth_limit > 0) {
+    depth_combo_->setCurrentIndex(std::clamp(display.raised_depth_limit, 0, kMaxDepthLimit));
   }
-  percent_bar_->setValue(std::clamp(percent, 0, 100));
+  if (display.correct_enabled != before.correct_enabled && display.correct_enabled) {
+    correct_button_->setEnabled(*display.correct_enabled);
+  }
+  // The running bar or the percent bar stands in place of the run buttons.
+  if (display.busy != before.busy || display.list_percent != before.list_percent) {
+    const bool percent = !display.busy && display.list_percent >= 0;
+    if (percent) percent_bar_->setValue(std::clamp(display.list_percent, 0, 100));
+    const bool buttons = !display.busy && !percent;
+    analyse_button_->setVisible(buttons);
+    correct_button_->setVisible(buttons);
+    marquee_bar_->setVisible(display.busy);
+    percent_bar_->setVisible(percent);
+  }
+  if (display.stop_hint && (display.stop_hint != before.stop_hint ||
+                            display.stop_hint_shown != before.stop_hint_shown)) {
+    stop_hint_->setText(Q(*display.stop_hint));
+    stop_hint_->setVisible(display.stop_hint_shown);
+  }
+  applied_display_ = display;
 }
 
 void MainWindow::SetStatusText(const QString& text) { status_field_->setText(text); }
 void MainWindow::SetFileCountText(const QString& text) { file_count_->setText(text); }
 void MainWindow::SetLineCounterText(const QString& text) { line_counter_->setText(text); }
-void MainWindow::SetStopHint(const QString& text, bool visible) {
-  stop_hint_->setText(text);
-  stop_hint_->setVisible(visible);
-}
-void MainWindow::ResetListView() { result_grid_->ResetSelection(); }
-void MainWindow::SetCorrectEnabled(bool enabled) { correct_button_->setEnabled(enabled); }
-void MainWindow::SelectDepth(int depth_limit) {
-  depth_combo_->setCurrentIndex(std::clamp(depth_limit, 0, kMaxDepthLimit));
-}
 void MainWindow::SetWaitCursor(bool on) {
   if (on) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -868,7 +859,7 @@ void MainWindow::StartRun(std::function<void()> work, std::function<void()> done
   list_held_ = writes_list;
   run_done_ = std::move(done);
   run_view_ = std::make_unique<WindowRunView>(*this);
-  run_view_->SetFileCountCache(file_count_->text().toStdString());
+  applied_display_ = RunDisplay{};
   run_thread_ = QThread::create(std::move(work));
   run_thread_->setObjectName(QStringLiteral("KalventoRun"));
   connect(run_thread_, &QThread::finished, this, &MainWindow::OnRunThreadFinished);
@@ -885,7 +876,6 @@ void MainWindow::OnRunThreadFinished() {
   SetWaitCursor(false);
   marquee_bar_->hide();
   percent_bar_->hide();
-  progress_shown_ = false;
   analyse_button_->show();
   correct_button_->show();
   if (run_done_) {

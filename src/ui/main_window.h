@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "engine/result_list.h"
+#include "engine/run_view.h"
 #include "engine/settings_file.h"
 #include "engine/startup.h"
 
@@ -122,19 +123,14 @@ class MainWindow : public QMainWindow {
   bool AskQuestion(const QString& title, const QString& text, bool default_no);
   void ShowInfo(const QString& title, const QString& text, int icon);
 
-  // The run view's calls, on the GUI thread.
-  void ShowBusyIndicator(bool on);
-  void ShowListProgress(int percent);
+  // A run's display, on the GUI thread: what changed since the run's last one goes into the
+  // controls; what the run left unset stays as it is.
+  void ApplyRunDisplay(const RunDisplay& display);
   void SetStatusText(const QString& text);
   void SetFileCountText(const QString& text);
   void SetLineCounterText(const QString& text);
-  void SetStopHint(const QString& text, bool visible);
-  void SetCorrectEnabled(bool enabled);
-  void SelectDepth(int depth_limit);
   void OpenDocument(const QString& path);
   void SetWaitCursor(bool on);
-  // A new analysis: no line selected, the list at its start.
-  void ResetListView();
 
  signals:
   // A run has handed the list back (tests wait for it).
@@ -214,7 +210,8 @@ class MainWindow : public QMainWindow {
   QMenu* result_menu_ = nullptr;
   std::array<QMenu*, 3> snippet_menus_{};
   int snippet_target_ = 0;
-  bool progress_shown_ = false;
+  // The display the running run last had applied; each run starts from the default.
+  RunDisplay applied_display_;
   bool list_held_ = false;
   bool loading_ = false;
   bool close_after_run_ = false;

@@ -190,26 +190,6 @@ void ResultGrid::ResetSelection() {
   viewport()->update();
 }
 
-ResultGrid::Fields ResultGrid::FieldsOf(size_t line) const {
-  Fields fields;
-  const std::string_view text = list_.lines[line].text;
-  if (platform::IsFolderLine(text)) {
-    // A folder's name may hold a tab; the line is one path.
-    fields.text[0] = text;
-    fields.count = 1;
-    return fields;
-  }
-  size_t start = 0;
-  while (fields.count < kColumnCount) {
-    const size_t tab = text.find('\t', start);
-    fields.text[static_cast<size_t>(fields.count++)] =
-        text.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
-    if (tab == std::string_view::npos) break;
-    start = tab + 1;
-  }
-  return fields;
-}
-
 QColor ResultGrid::HighlightColour() const {
   const QColor text = palette().color(QPalette::Active, QPalette::HighlightedText);
   const QColor back = palette().color(QPalette::Active, QPalette::Highlight);
@@ -225,7 +205,7 @@ void ResultGrid::PaintLine(QPainter& painter, int line, int top) const {
                    : platform::IsFolderLine(whole) ? kFolderColour
                                                    : kRowColour;
   painter.fillRect(0, top, viewport()->width(), line_height_, QColor(row));
-  const Fields fields = FieldsOf(static_cast<size_t>(line));
+  const RowFields fields = FieldsOf(static_cast<size_t>(line));
   const uint8_t mark = list_.lines[static_cast<size_t>(line)].mark;
   const bool grey = mark == 0 && line > 1 && fields.count > 1;
   const bool selected = line == selected_;
@@ -333,17 +313,7 @@ void ResultGrid::contextMenuEvent(QContextMenuEvent* event) {
 
 void ResultGrid::FlipMark(int line) {
   if (line < 0 || line >= line_count_) return;
-  std::vector<ResultLine>& lines = list_.lines;
-  const uint8_t flag = lines[static_cast<size_t>(line)].mark > 0 ? 0 : 1;
-  lines[static_cast<size_t>(line)].mark = flag;
-  if (line == 0) {
-    for (size_t i = 1; i < static_cast<size_t>(line_count_); ++i) lines[i].mark = flag;
-  } else if (platform::IsFolderLine(lines[static_cast<size_t>(line)].text)) {
-    for (size_t i = static_cast<size_t>(line) + 1;
-         i < static_cast<size_t>(line_count_) && IsContentLine(lines[i].text); ++i) {
-      lines[i].mark = flag;
-    }
-  }
+  kalvento::FlipMark(list_, static_cast<size_t>(line));
   viewport()->update();
 }
 
@@ -419,7 +389,7 @@ void ResultGrid::keyPressEvent(QKeyEvent* event) {
 
 QString ResultGrid::CurrentCellText() const {
   if (held_ || selected_ < 0 || selected_ >= line_count_) return {};
-  const Fields fields = FieldsOf(static_cast<size_t>(selected_));
+  const RowFields fields = FieldsOf(static_cast<size_t>(selected_));
   if (fields.count == 1) return Q(list_.lines[static_cast<size_t>(selected_)].text);
   const int column = ColumnAt(click_x_);
   if (column == 0 || column > fields.count) return {};
@@ -472,35 +442,18 @@ bool ResultGrid::SearchNext(const QString& text) {
 
 std::string ResultGrid::FolderOfSelection() const {
   if (held_ || selected_ < 0 || selected_ >= line_count_) return {};
-  const std::string& text = list_.lines[static_cast<size_t>(selected_)].text;
-  if (platform::IsFolderLine(text)) return text;
-  if (!IsContentLine(text)) return {};
-  for (int line = selected_ - 1; line >= 1; --line) {
-    const std::string_view above = TrimBlanks(list_.lines[static_cast<size_t>(line)].text);
-    if (platform::IsFolderLine(above)) return std::string(above);
-  }
-  return {};
+  return FolderOfLine(list_, static_cast<size_t>(selected_));
 }
 
 std::string ResultGrid::FileOfSelection() const {
-  const std::string folder = FolderOfSelection();
-  if (folder.empty()) return {};
-  const std::string& text = list_.lines[static_cast<size_t>(selected_)].text;
-  if (platform::IsFolderLine(text)) return folder;
-  return folder + std::string(FieldsOf(static_cast<size_t>(selected_)).text[0]);
+  if (held_ || selected_ < 0 || selected_ >= line_count_) return {};
+  return FileOfLine(list_, static_cast<size_t>(selected_));
 }
 
 bool ResultGrid::RemoveSelectedLine() {
-  if (held_ || selected_ <= 0 || selected_ >= line_count_) return false;
-  const std::string& text = list_.lines[static_cast<size_t>(selected_)].text;
-  // Only a file's line: the header, folders, spacers and notes carry the list's shape.
-  if (!IsContentLine(text) || platform::IsFolderLine(text) ||
-      FieldsOf(static_cast<size_t>(selected_)).count < 2) {
-    return false;
-  }
-  list_.lines.erase(list_.lines.begin() + selected_);
+  if (held_ || selected_ < 0 || selected_ >= line_count_) return false;
+  if (!RemoveFileLine(list_, static_cast<size_t>(selected_))) return false;
   --line_count_;
-  if (list_.file_count > 0) --list_.file_count;
   selected_ = std::min(selected_, line_count_ - 1);
   UpdateScrollBars();
   Changed();

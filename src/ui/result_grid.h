@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/list_line.h"
 #include "engine/result_list.h"
 
 namespace kalvento::ui {
@@ -77,8 +78,7 @@ class ResultGrid : public QAbstractScrollArea {
 
   // Selects `line` and the cell at list x `click_x`, scrolled into view.
   void SelectCell(int line, int click_x);
-  // The mark rule of a click on the square: the header sets every line, a folder line its files
-  // up to the next spacer, any other line only itself.
+  // A click on the square of `line` (the list's mark rule, FlipMark in engine/list_line.h).
   void FlipMark(int line);
   // Searches from the top / after the selected line for `text` (blanks trimmed, case ignored).
   // False when it was not found; then searching from the top leaves no line selected and
@@ -111,11 +111,7 @@ class ResultGrid : public QAbstractScrollArea {
   void scrollContentsBy(int, int) override { viewport()->update(); }
 
  private:
-  struct Fields {
-    std::array<std::string_view, kColumnCount> text{};
-    int count = 0;
-  };
-  Fields FieldsOf(size_t line) const;
+  RowFields FieldsOf(size_t line) const { return FieldsOfLine(list_.lines[line].text); }
   void MeasureFont();
   void UpdateColumns();
   void UpdateScrollBars();

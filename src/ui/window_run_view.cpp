@@ -31,18 +31,11 @@ void WindowRunView::Wait(F&& work) {
   }
 }
 
-void WindowRunView::ShowBusyIndicator(bool on) {
-  Post([w = &window_, on] { w->ShowBusyIndicator(on); });
+void WindowRunView::Show(const RunDisplay& display) {
+  Post([w = &window_, display] { w->ApplyRunDisplay(display); });
 }
 
-void WindowRunView::ShowListProgress(int percent) {
-  // Only a change is worth an event on the GUI thread.
-  if (percent == last_percent_) return;
-  last_percent_ = percent;
-  Post([w = &window_, percent] { w->ShowListProgress(percent); });
-}
-
-bool WindowRunView::PollEscapeKey() { return escape_.exchange(false); }
+bool WindowRunView::StopRequested() { return escape_.exchange(false); }
 
 bool WindowRunView::AskYesNo(const std::string& title, const std::string& text, bool default_no) {
   // The window's close request already asked the stop question.
@@ -60,51 +53,8 @@ void WindowRunView::ShowMessage(const std::string& title, const std::string& tex
   Wait([&] { window_.ShowInfo(Q(title), Q(text), icon); });
 }
 
-void WindowRunView::SetWaitCursor(bool on) {
-  Post([w = &window_, on] { w->SetWaitCursor(on); });
-}
-
 void WindowRunView::OpenDocument(const std::string& path) {
   Post([w = &window_, path = Q(path)] { w->OpenDocument(path); });
-}
-
-void WindowRunView::SetStatusText(const std::string& text) {
-  Post([w = &window_, text = Q(text)] { w->SetStatusText(text); });
-}
-
-void WindowRunView::SetFileCountCache(const std::string& text) {
-  std::lock_guard<std::mutex> lock(file_count_mutex_);
-  file_count_ = text;
-}
-
-void WindowRunView::SetFileCount(const std::string& text) {
-  SetFileCountCache(text);
-  Post([w = &window_, text = Q(text)] { w->SetFileCountText(text); });
-}
-
-std::string WindowRunView::FileCount() const {
-  std::lock_guard<std::mutex> lock(file_count_mutex_);
-  return file_count_;
-}
-
-void WindowRunView::SetLineCounter(const std::string& text) {
-  Post([w = &window_, text = Q(text)] { w->SetLineCounterText(text); });
-}
-
-void WindowRunView::SetStopHint(const std::string& text, bool visible) {
-  Post([w = &window_, text = Q(text), visible] { w->SetStopHint(text, visible); });
-}
-
-void WindowRunView::SetCorrectButtonEnabled(bool enabled) {
-  Post([w = &window_, enabled] { w->SetCorrectEnabled(enabled); });
-}
-
-void WindowRunView::ResetListView() {
-  Post([w = &window_] { w->ResetListView(); });
-}
-
-void WindowRunView::SelectDepth(int depth_limit) {
-  Post([w = &window_, depth_limit] { w->SelectDepth(depth_limit); });
 }
 
 }  // namespace kalvento::ui

@@ -147,7 +147,7 @@ TEST_F(AnalysisTest, ListShapeNaturalOrderAndEmptyFolders) {
   EXPECT_EQ(run.list.lines[3].mark, 1);
   EXPECT_EQ(run.list.lines[6].mark, 0);
   EXPECT_EQ(run.list.folders, (std::vector<std::string>{root, root + "sub9/", root + "sub10/"}));
-  EXPECT_EQ(run.view.FileCount(), "4");
+  EXPECT_EQ(run.view.file_count, "4");
   EXPECT_EQ(run.list.file_count, 4);
 
   // Header: the titles in column order; widths are at least the titles' lengths.
@@ -229,7 +229,7 @@ TEST_F(AnalysisTest, EscapeAsksAndStopsOnlyOnYes) {
   EXPECT_EQ(FileRows(stopped.list).size(), 2u);
   EXPECT_EQ(stopped.list.lines.back().text, Text("TXT00083"));
   EXPECT_EQ(stopped.list.lines.back().mark, 0);
-  EXPECT_EQ(stopped.view.FileCount(), "~ 2");
+  EXPECT_EQ(stopped.view.file_count, "~ 2");
   EXPECT_EQ(stopped.view.line_count, static_cast<int64_t>(stopped.list.lines.size()) + 1);
 
   AnalysisRun going_on;
@@ -239,7 +239,7 @@ TEST_F(AnalysisTest, EscapeAsksAndStopsOnlyOnYes) {
   EXPECT_EQ(going_on.outcome, AnalysisOutcome::kCompleted);
   EXPECT_EQ(going_on.view.questions.size(), 1u);
   EXPECT_EQ(FileRows(going_on.list).size(), 5u);
-  EXPECT_EQ(going_on.view.FileCount(), "5");
+  EXPECT_EQ(going_on.view.file_count, "5");
 }
 
 TEST_F(AnalysisTest, ChoiceShiftAndSwitchedOffTargets) {

@@ -162,7 +162,7 @@ TEST_F(CorrectionTest, EmptyListWithLogAndTheEndState) {
   EXPECT_EQ(view_.stop_hint, Text("GAD00341"));
   EXPECT_TRUE(view_.stop_hint_visible);
   EXPECT_FALSE(view_.wait_cursor);
-  EXPECT_GE(view_.repaints, 1);
+  EXPECT_FALSE(view_.displays.empty());
   EXPECT_TRUE(view_.progress.empty());
   EXPECT_EQ(view_.status_text,
             "  " + Text(platform::IsDaylightSavingNow() ? "GAD00333" : "GAD00334"));
@@ -506,7 +506,7 @@ class ChangingView : public test::RecordingView {
  public:
   int change_at = 0;
   std::function<void()> change;
-  bool PollEscapeKey() override {
+  bool StopRequested() override {
     if (++polls == change_at && change) change();
     return false;
   }
