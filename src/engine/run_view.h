@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace kalvento {
+#include "engine/message_kind.h"
 
-enum class MessageKind { kInformation, kWarning, kError };
+namespace kalvento {
 
 // What a run may ask of its window. The Qt window, the terminal and the test recorder implement
 // it; the runs never see anything else of the front end.

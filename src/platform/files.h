@@ -95,7 +95,7 @@ class NewFile {
 };
 
 // Tests: writes of a NewFile fail (no space) once it holds this many bytes; empty: never.
-void LimitNewFileWritesForTests(std::optional<unsigned long long> bytes);
+void LimitNewFileWritesForTesting(std::optional<unsigned long long> bytes);
 
 // Creates the folder and its parents; true when it exists afterwards.
 bool MakeFolders(const std::string& folder);

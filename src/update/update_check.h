@@ -6,25 +6,6 @@
 // The update check: asks the update server whether a newer build exists, offers it, downloads
 // the update archive and unpacks the updater that shutdown starts.
 //
-// How the window uses it (menu command "check for updates"):
-//
-//   class WindowUpdateUser : public kalvento::update::UpdateUser { ... message boxes, cursor,
-//                                                                   a modal QProgressDialog ... };
-//   WindowUpdateUser user(this);
-//   kalvento::update::UpdateCheck check(
-//       kalvento::update::QueryFromConfig(settings.sort_address, folders.temp), user);
-//   const kalvento::update::UpdateResult result = check.Run();
-//   if (result.outcome == kalvento::update::UpdateOutcome::kPending) {
-//     update_pending_ = true;  updater_path_ = result.updater_path;
-//     close();  // leave the event loop; shutdown saves the settings first
-//   }
-//
-// and at shutdown, after the settings are saved and the single-instance lock is released (the
-// updater may want to start the program again):
-//
-//   if (update_pending_) kalvento::update::StartUpdater(updater_path_);
-//   else kalvento::update::RemoveLeftoverUpdater(folders.temp);
-//
 // Run() is synchronous, as the command is: it waits for the network in a local QEventLoop. Input
 // is let through so that the Cancel button (or Escape) of a modal dialog ends the wait for the
 // answer or the archive at once; the dialog keeps the user from starting another command
@@ -45,7 +26,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/run_view.h"  // MessageKind
+#include "engine/message_kind.h"
 #include "update/https_fetch.h"
 #include "update/update_query.h"
 #include "update/updater_archive.h"

@@ -141,12 +141,12 @@ TEST(FolderWalker, TheTestHookMakesAFolderUnreadable) {
   test::TempFolder temp;
   const std::string root = temp.MakeFolder("root");
   temp.MakeFolder("root/locked");
-  FailFolderOpenForTests("locked");
+  FailFolderOpenForTesting("locked");
   FolderWalker walker;
   walker.SetRoot(root);
   int fd = -1;
   EXPECT_EQ(walker.Open(root + "locked/", fd), FolderOpen::kUnreadable);
-  FailFolderOpenForTests("");
+  FailFolderOpenForTesting("");
   EXPECT_EQ(walker.Open(root + "locked/", fd), FolderOpen::kOpened);
 }
 
@@ -204,14 +204,14 @@ TEST(NewFileTest, IsCreatedOnlyUnderAFreeNameAndReportsFailedWrites) {
   int n = 0;
   for (const auto& [limit, complete] : cases) {
     SCOPED_TRACE(n);
-    LimitNewFileWritesForTests(limit);
+    LimitNewFileWritesForTesting(limit);
     auto file = NewFile::Create(temp.path() + "new" + std::to_string(n++) + ".txt", 0644, nullptr);
     ASSERT_NE(file, nullptr);
     file->Write("abc");
     file->Write("def");
     EXPECT_EQ(file->Close(), complete);
   }
-  LimitNewFileWritesForTests(std::nullopt);
+  LimitNewFileWritesForTesting(std::nullopt);
   EXPECT_EQ(test::ReadFileBytes(temp.path() + "new2.txt"), "abcde");
 }
 

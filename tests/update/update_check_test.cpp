@@ -457,13 +457,13 @@ TEST_F(UpdateCheckTest, AnOfferTakenUnpacksOnlyTheFirstEntryUnderTheUpdaterName)
 
   // Shutdown with the update pending starts it, detached.
   ASSERT_TRUE(StartUpdater(result.updater_path));
-  for (int i = 0; i < 500 && !test::PathExistsForTest(result.updater_path + ".ran"); ++i) {
+  for (int i = 0; i < 500 && !test::PathExistsForTesting(result.updater_path + ".ran"); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_TRUE(test::PathExistsForTest(result.updater_path + ".ran"));
+  EXPECT_TRUE(test::PathExistsForTesting(result.updater_path + ".ran"));
   // Shutdown without one removes a leftover updater.
   RemoveLeftoverUpdater(temp_);
-  EXPECT_FALSE(test::PathExistsForTest(result.updater_path));
+  EXPECT_FALSE(test::PathExistsForTesting(result.updater_path));
 }
 
 TEST_F(UpdateCheckTest, AnArchiveThatCannotBeUnpackedLeavesNothingPendingAndNoArchive) {
@@ -542,7 +542,7 @@ TEST_F(UpdateCheckTest, OnlyHttpsWithATrustedCertificateIsFetched) {
     const UpdateResult result = Check(Query("00001", c.check, c.archive), user);
     EXPECT_NE(result.outcome, UpdateOutcome::kPending);
     ExpectOnlyMessage(user, c.message_key, MessageKind::kWarning);
-    EXPECT_FALSE(test::PathExistsForTest(temp_ + "kalvento-update"));
+    EXPECT_FALSE(test::PathExistsForTesting(temp_ + "kalvento-update"));
   }
   // The plain server was never asked, and the stranger never got past the handshake.
   EXPECT_TRUE(Plain().Requests().empty());
@@ -696,7 +696,7 @@ TEST(RemoveLeftoverUpdater, RemovesTheUpdaterOrALinkInItsPlaceButNothingElse) {
   RemoveLeftoverUpdater(temp);
   EXPECT_EQ(test::EntryNames(temp), std::vector<std::string>{"other"});
   RemoveLeftoverUpdater(temp);  // nothing there: nothing happens
-  EXPECT_TRUE(test::PathExistsForTest(kept));
+  EXPECT_TRUE(test::PathExistsForTesting(kept));
 }
 
 }  // namespace
