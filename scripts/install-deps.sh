@@ -14,7 +14,7 @@ packages=(
   libexiv2-dev exiv2
   libmediainfo0v5 libmediainfo-dev
   poppler-utils
-  libgsf-1-dev
+  libgsf-1-dev libglib2.0-dev
   libsimdjson-dev
   libcairo2-dev libfontconfig-dev
   libpoppler-cpp-dev

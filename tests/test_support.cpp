@@ -64,7 +64,7 @@ std::string OnTestFileSystem(const std::string& created_proposal) {
 }  // namespace kalvento::test
 
 namespace kalvento::test {
-bool PathExistsForTest(const std::string& path) {
+bool PathExistsForTesting(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
 }

@@ -52,7 +52,7 @@ void CrashWhileInAPipe(const std::function<std::vector<int>()>& pids, const std:
 }  // namespace kalvento::test
 
 namespace kalvento::test {
-bool PathExistsForTest(const std::string& path);
+bool PathExistsForTesting(const std::string& path);
 // The whole file's bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
 // The modification time in seconds since 1970 (not following a link); -1 when it cannot be read.

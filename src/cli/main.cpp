@@ -51,7 +51,7 @@ std::string CheckFixedDates(const CorrectionSettings& settings) {
     const TargetSettings& chosen = settings.Of(target);
     // A zero date from the settings file counts as none.
     if (!chosen.correct || chosen.FixedDate() > 0) continue;
-    const int fixed_index = SourceIndexOf(target, "FIXEDDATE");
+    const int fixed_index = SourceIndexOf(target, Source::kFixedDate);
     for (const SourceEntry& entry : chosen.sources) {
       if (entry.index == fixed_index && entry.enabled) {
         return Text(target == Target::kCreated ? "TXT00910" : "TXT00911");

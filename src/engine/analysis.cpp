@@ -42,11 +42,11 @@ struct TargetRun {
   SourceList order;
   std::array<bool, kSourceCount> enabled{};
   int64_t shift = 0;
-  int same_index = -1;  // source index of "SAMEDATE" when it takes part, else -1
+  int same_index = -1;  // source index of the own current date when it takes part, else -1
   int cross_index = -1;
   int fixed_index = -1;
   int name_index = -1;
-  int json_index = -1;  // "JSON taken", looked up only when its turn comes in the list
+  int json_index = -1;  // the photo-export sidecar, looked up only when its turn comes in the list
   DateValue fixed_date = 0;
   std::unique_ptr<FileNameMatcher> matcher;
   Candidates candidates;
@@ -83,7 +83,7 @@ class AnalysisRunner {
   SourceFamilies FamiliesAsked() const;
   void DispatchReader(const std::string& path, std::string_view name);
   void AnnounceExifToolFiles(const std::string& folder, const std::vector<FileItem>& files);
-  void Offer(std::string_view code, DateValue date, std::string_view info_key);
+  void Offer(Source source, DateValue date, std::string_view info_key);
   void OfferSidecarDate(const std::string& folder, const std::string& name);
   void ChooseAndFill(TargetRun& run, const std::string& folder, const FileItem& file,
                      std::array<std::string, kColumnCount>& cells);
@@ -160,19 +160,19 @@ void AnalysisRunner::TakeRunState() {
     const Target target = kTargets[t];
     TakeTargetSettings(run, target, request_.settings.Of(target));
     if (!run.correct) continue;
-    const auto& codes = SourceCodes(target);
+    const auto& order = SourceOrder(target);
     for (const SourceEntry& entry : run.order) {
       if (!entry.enabled) continue;
-      const std::string_view code = codes[entry.index];
-      const std::string_view family = SourceFamily(code);
-      if (family == "DOCS") need_documents_ = true;
-      if (family == "EXIF" || family == "IPTC" || family == "XMP") need_images_ = true;
-      if (family == "AV") need_audio_video_ = true;
-      if (code == "FILENAME") run.name_index = entry.index;
-      if (code == "SAMEDATE") run.same_index = entry.index;
-      if (code == "CROSSDATE") run.cross_index = entry.index;
-      if (code == "FIXEDDATE") run.fixed_index = entry.index;
-      if (code == "JSON taken") run.json_index = entry.index, need_sidecars_ = true;
+      const Source source = order[entry.index];
+      const SourceFamily family = FamilyOf(source);
+      if (family == SourceFamily::kDocuments) need_documents_ = true;
+      if (family == SourceFamily::kImages) need_images_ = true;
+      if (family == SourceFamily::kAudioVideo) need_audio_video_ = true;
+      if (source == Source::kFileName) run.name_index = entry.index;
+      if (source == Source::kSameDate) run.same_index = entry.index;
+      if (source == Source::kCrossDate) run.cross_index = entry.index;
+      if (source == Source::kFixedDate) run.fixed_index = entry.index;
+      if (source == Source::kJsonTaken) run.json_index = entry.index, need_sidecars_ = true;
     }
     if (run.name_index >= 0)
       run.matcher = BuildFileNameMatcher(request_.settings.Of(target).pattern);
@@ -303,10 +303,9 @@ bool AnalysisRunner::ScanFolders() {
   return false;
 }
 
-void AnalysisRunner::Offer(std::string_view code, DateValue date, std::string_view info_key) {
+void AnalysisRunner::Offer(Source source, DateValue date, std::string_view info_key) {
   for (TargetRun& run : targets_) {
-    const int index = SourceIndexOf(run.target, code);
-    if (index < 0) continue;
+    const int index = SourceIndexOf(run.target, source);
     run.candidates.date[index] = date;
     run.candidates.info[index] = &Text(info_key);
   }
@@ -329,31 +328,32 @@ void AnalysisRunner::DispatchReader(const std::string& path, std::string_view na
     case ReaderKind::kDocument: {
       if (!readers.documents) return;
       const DocumentDates dates = readers.documents(path, context);
-      Offer("DOCS created", dates.created, "GAD00400");
-      Offer("DOCS modified", dates.modified, "GAD00401");
+      Offer(Source::kDocsCreated, dates.created, "GAD00400");
+      Offer(Source::kDocsModified, dates.modified, "GAD00401");
       return;
     }
     case ReaderKind::kPng: {
       if (!readers.png) return;
       const PngDates dates = readers.png(path, context);
-      Offer("EXIF taken", dates.created, "GAD00402");
-      Offer("IPTC created", dates.created, "GAD00402");
-      Offer("EXIF changed", dates.modified, "GAD00403");
-      Offer("XMP modified", dates.modified, "GAD00403");
+      Offer(Source::kExifTaken, dates.created, "GAD00402");
+      Offer(Source::kIptcCreated, dates.created, "GAD00402");
+      Offer(Source::kExifChanged, dates.modified, "GAD00403");
+      Offer(Source::kXmpModified, dates.modified, "GAD00403");
       return;
     }
     case ReaderKind::kXmpSidecar: {
       if (!readers.xmp_sidecar) return;
       const SidecarDates dates = readers.xmp_sidecar(path, context);
-      Offer("IPTC created", dates.iptc_created, "GAD00406");
-      Offer("XMP modified", dates.xmp_modified, "GAD00407");
+      Offer(Source::kIptcCreated, dates.iptc_created, "GAD00406");
+      Offer(Source::kXmpModified, dates.xmp_modified, "GAD00407");
       return;
     }
     case ReaderKind::kHeic: {
       if (!readers.heic) return;
       const DateValue date = readers.heic(path, context);
-      for (std::string_view code : {"EXIF taken", "IPTC created", "EXIF changed", "XMP modified"}) {
-        Offer(code, date, "GAD00409");
+      for (const Source source :
+           {Source::kExifTaken, Source::kIptcCreated, Source::kExifChanged, Source::kXmpModified}) {
+        Offer(source, date, "GAD00409");
       }
       return;
     }
@@ -363,20 +363,20 @@ void AnalysisRunner::DispatchReader(const std::string& path, std::string_view na
           choice.kind == ReaderKind::kExiv2Image ? readers.exiv2_image : readers.exif_image;
       if (!reader) return;
       const ImageDates dates = reader(path, context);
-      Offer("EXIF taken", dates.taken, "GAD00404");
-      Offer("IPTC created", dates.iptc_created, "GAD00406");
-      Offer("EXIF changed", dates.exif_changed, "GAD00405");
-      Offer("XMP modified", dates.xmp_modified, "GAD00407");
+      Offer(Source::kExifTaken, dates.taken, "GAD00404");
+      Offer(Source::kIptcCreated, dates.iptc_created, "GAD00406");
+      Offer(Source::kExifChanged, dates.exif_changed, "GAD00405");
+      Offer(Source::kXmpModified, dates.xmp_modified, "GAD00407");
       const bool found = dates.taken > 0 || dates.iptc_created > 0 || dates.exif_changed > 0 ||
                          dates.xmp_modified > 0;
       if (!found && choice.audio_video_fallback && readers.audio_video) {
-        Offer("AV recorded", readers.audio_video(path, context), "GAD00408");
+        Offer(Source::kAvRecorded, readers.audio_video(path, context), "GAD00408");
       }
       return;
     }
     case ReaderKind::kAudioVideo:
       if (!readers.audio_video) return;
-      Offer("AV recorded", readers.audio_video(path, context), "GAD00408");
+      Offer(Source::kAvRecorded, readers.audio_video(path, context), "GAD00408");
       return;
   }
 }
@@ -387,7 +387,7 @@ void AnalysisRunner::OfferSidecarDate(const std::string& folder, const std::stri
   sidecar_asked_ = true;
   for (const std::string& sidecar : TakeoutSidecarNames(name)) {
     if (!folder_names_.contains(sidecar)) continue;
-    Offer("JSON taken", request_.readers.takeout_sidecar(folder + sidecar, request_.context),
+    Offer(Source::kJsonTaken, request_.readers.takeout_sidecar(folder + sidecar, request_.context),
           "GAD00410");
     return;
   }

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace kalvento {
+#include "engine/message_kind.h"
 
-enum class MessageKind { kInformation, kWarning, kError };
+namespace kalvento {
 
 // What a run shows of itself, as one value: the run keeps it, changes it and hands it whole to
 // its view after each change. Each run starts from the default; an unset text or switch is one

@@ -275,14 +275,10 @@ std::string BuildMessageText(const MsgMessage& message) {
 std::string SafeFileName(std::string_view name) {
   std::string out;
   out.reserve(name.size());
-  size_t pos = 0;
-  while (pos < name.size()) {
-    uint32_t cp = 0;
-    const size_t length = DecodeUtf8At(name, pos, cp);
-    if (length == 0) {  // not UTF-8
+  ForEachCharacter(name, [&out](std::string_view character, uint32_t cp) {
+    if (cp == kNotUtf8) {
       out.push_back('_');
-      ++pos;
-      continue;
+      return;
     }
     const bool control = cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0);
     const bool separator = cp == '/' || cp == '\\';
@@ -294,10 +290,9 @@ std::string SafeFileName(std::string_view name) {
     } else if (cp == '.' && !out.empty() && out.back() == '.') {
       // No "..": a run of dots is one dot.
     } else {
-      out.append(name.substr(pos, length));
+      out.append(character);
     }
-    pos += length;
-  }
+  });
   out = TrimNameEnds(out, true);
   if (out.size() > kMaxFileNameBytes) {
     const size_t dot = out.rfind('.');

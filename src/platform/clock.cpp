@@ -61,7 +61,7 @@ bool IsDaylightSavingNow() {
   return tm.tm_isdst > 0;
 }
 
-void SetClockForTests(std::optional<FileInstant> fixed_now) {
+void SetClockForTesting(std::optional<FileInstant> fixed_now) {
   if (fixed_now) {
     // Keep the sub-second part a valid fraction, whatever a test hands in.
     if (fixed_now->nanoseconds < 0) fixed_now->nanoseconds = 0;

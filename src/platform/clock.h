@@ -18,6 +18,6 @@ FileInstant InstantNow();
 bool IsDaylightSavingNow();
 
 // Tests pin the clock to an instant; an empty value returns to the real clock.
-void SetClockForTests(std::optional<FileInstant> fixed_now);
+void SetClockForTesting(std::optional<FileInstant> fixed_now);
 
 }  // namespace kalvento::platform

@@ -30,7 +30,7 @@ std::string& FailingName() {
 }
 
 // `name` is one name or a folder path ending with "/" (then its last name counts).
-bool FailsForTests(std::string_view name) {
+bool FailsForTesting(std::string_view name) {
   if (name.ends_with('/')) {
     name.remove_suffix(1);
     name = name.substr(name.rfind('/') + 1);
@@ -46,7 +46,7 @@ FolderOpen OpenFailure(int error) {
 
 }  // namespace
 
-void FailFolderOpenForTests(const std::string& name) {
+void FailFolderOpenForTesting(const std::string& name) {
   std::lock_guard<std::mutex> lock(HookMutex());
   FailingName() = name;
 }
@@ -98,7 +98,7 @@ FolderOpen FolderWalker::Open(const std::string& folder, int& fd) {
     levels_.pop_back();
   }
   if (levels_.empty()) {
-    if (FailsForTests(root_)) return FolderOpen::kUnreadable;
+    if (FailsForTesting(root_)) return FolderOpen::kUnreadable;
     const std::string root_path = WithoutTrailingSlash(root_);
     const int root_fd = open(root_path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (root_fd < 0) return OpenFailure(errno);
@@ -115,7 +115,7 @@ FolderOpen FolderWalker::Open(const std::string& folder, int& fd) {
     const std::string name = folder.substr(parent.size(), end - parent.size());
     if (name.empty() || name == "." || name == "..") return FolderOpen::kUnreadable;
     std::string path = folder.substr(0, end + 1);
-    if (FailsForTests(name)) return FolderOpen::kUnreadable;
+    if (FailsForTesting(name)) return FolderOpen::kUnreadable;
     const int child =
         openat(levels_.back().fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (child < 0) return OpenFailure(errno);

@@ -65,6 +65,6 @@ class FolderWalker {
 };
 
 // Tests: opening a folder of this name fails as if it could not be read (empty: never).
-void FailFolderOpenForTests(const std::string& name);
+void FailFolderOpenForTesting(const std::string& name);
 
 }  // namespace kalvento::platform

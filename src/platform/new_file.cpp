@@ -27,7 +27,7 @@ std::optional<unsigned long long>& WriteLimit() {
 
 }  // namespace
 
-void LimitNewFileWritesForTests(std::optional<unsigned long long> bytes) {
+void LimitNewFileWritesForTesting(std::optional<unsigned long long> bytes) {
   std::lock_guard<std::mutex> lock(WriteLimitMutex());
   WriteLimit() = bytes;
 }

@@ -38,6 +38,6 @@ class NewFile {
 };
 
 // Tests: writes of a NewFile fail (no space) once it holds this many bytes; empty: never.
-void LimitNewFileWritesForTests(std::optional<unsigned long long> bytes);
+void LimitNewFileWritesForTesting(std::optional<unsigned long long> bytes);
 
 }  // namespace kalvento::platform

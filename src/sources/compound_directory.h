@@ -152,8 +152,7 @@ inline bool CompoundDirectoryFits(GsfInput* input) {
   const std::string header = ReadAt(input, 0, 512);
   gsf_input_seek(input, 0, G_SEEK_SET);
   if (header.size() < 512 || !header.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return true;
-  const unsigned shift = static_cast<unsigned char>(header[0x1E]) |
-                         static_cast<unsigned>(static_cast<unsigned char>(header[0x1F])) << 8;
+  const unsigned shift = ::kalvento::bytes::Le16(header.data() + 0x1E);
   if (shift < 7 || shift > 16) return true;
   const std::string directory =
       DirectoryStream(input, header, shift, FatSectors(input, header, shift));

@@ -15,6 +15,7 @@
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "sources/stated_zone.h"
+#include "util/bytes.h"
 #include "util/strings.h"
 
 namespace kalvento {
@@ -186,8 +187,7 @@ std::string DateFromUtf16Bytes(std::string_view bytes) {
     if (!match) continue;
     std::string text;
     for (size_t k = 0; k < kTaken + kZoneTaken && i + 2 * k + 1 < n; ++k) {
-      const unsigned unit = static_cast<unsigned char>(bytes[i + 2 * k]) |
-                            static_cast<unsigned char>(bytes[i + 2 * k + 1]) << 8;
+      const unsigned unit = ::kalvento::bytes::Le16(bytes.data() + i + 2 * k);
       // Only ASCII can take part in the test; anything else stands as "?". The header's line
       // ends the zone.
       const char c = unit < 0x80 ? static_cast<char>(unit) : '?';

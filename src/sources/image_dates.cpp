@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "sources/exiftool_session.h"
 #include "sources/xml_document.h"
+#include "util/bytes.h"
 #include "util/strings.h"
 
 namespace kalvento {
@@ -81,7 +82,7 @@ unsigned Byte(std::string_view buffer, size_t k) { return static_cast<unsigned c
 void ScanTime(std::string_view buffer, PngTexts& texts) {
   const auto p = FindMarker(buffer, "tIME", 12);
   if (!p) return;
-  const unsigned year = Byte(buffer, *p + 4) * 256 + Byte(buffer, *p + 5);
+  const unsigned year = bytes::Be16(buffer.data() + *p + 4);
   const unsigned month = Byte(buffer, *p + 6), day = Byte(buffer, *p + 7);
   const unsigned hour = Byte(buffer, *p + 8), minute = Byte(buffer, *p + 9);
   const unsigned second = Byte(buffer, *p + 10);

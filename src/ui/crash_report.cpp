@@ -126,7 +126,7 @@ std::string CrashReport(const std::string& error, const std::string& code, const
          config::VersionName() + "\r\n" + file + "\t" + line + "\r\n\r\n";
 }
 
-void SetCrashReportHook(CrashReportHook hook) { report_hook = hook; }
+void SetCrashReportHookForTesting(CrashReportHook hook) { report_hook = hook; }
 
 void ShowCrashReport(const std::string& report) {
   bool copy = false;

@@ -26,6 +26,6 @@ void ShowLeftoverCrashReport(const std::string& report_path);
 // the box with a hook that gets the report and answers.
 void ShowCrashReport(const std::string& report);
 using CrashReportHook = bool (*)(const std::string& report);
-void SetCrashReportHook(CrashReportHook hook);
+void SetCrashReportHookForTesting(CrashReportHook hook);
 
 }  // namespace kalvento::ui

@@ -117,7 +117,7 @@ class MainWindow : public QMainWindow {
   const std::string& PendingUpdater() const { return updater_path_; }
   const ResultList& Results() const { return list_; }
   ResultGrid* Grid() const { return result_grid_; }
-  void SetDialogHooks(DialogHooks hooks) { hooks_ = std::move(hooks); }
+  void SetDialogHooksForTesting(DialogHooks hooks) { hooks_ = std::move(hooks); }
 
   // Dialog helpers that honour the hooks; used by the run view too.
   bool AskQuestion(const QString& title, const QString& text, bool default_no);

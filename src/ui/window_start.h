@@ -16,8 +16,6 @@ QSize InitialInnerSize(int primary_screen_height);
 
 // Shutdown: the install-folder record (a line "InstallDir=<program folder>" in the data folder).
 void RecordInstallFolder(const platform::Folders& folders);
-// Shutdown: an updater unpacked earlier but never started is removed from the temp folder.
-void RemoveLeftoverUpdater(const platform::Folders& folders);
 // Where a crash writes its report for the next start.
 std::string CrashReportPath(const platform::Folders& folders);
 

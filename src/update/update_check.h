@@ -6,25 +6,6 @@
 // The update check: asks the update server whether a newer build exists, offers it, downloads
 // the update archive and unpacks the updater that shutdown starts.
 //
-// How the window uses it (menu command "check for updates"):
-//
-//   class WindowUpdateUser : public kalvento::update::UpdateUser { ... message boxes, cursor,
-//                                                                   a modal QProgressDialog ... };
-//   WindowUpdateUser user(this);
-//   kalvento::update::UpdateCheck check(
-//       kalvento::update::QueryFromConfig(settings.sort_address, folders.temp), user);
-//   const kalvento::update::UpdateResult result = check.Run();
-//   if (result.outcome == kalvento::update::UpdateOutcome::kPending) {
-//     update_pending_ = true;  updater_path_ = result.updater_path;
-//     close();  // leave the event loop; shutdown saves the settings first
-//   }
-//
-// and at shutdown, after the settings are saved and the single-instance lock is released (the
-// updater may want to start the program again):
-//
-//   if (update_pending_) kalvento::update::StartUpdater(updater_path_);
-//   else kalvento::update::RemoveLeftoverUpdater(folders.temp);
-//
 // Run() is synchronous, as the command is: it waits for the network in a local QEventLoop. Input
 // is let through so that the Cancel button (or Escape) of a modal dialog ends the wait for the
 // answer or the archive at once; the dialog keeps the user from starting another command
@@ -45,35 +26,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/run_view.h"  // MessageKind
+#include "engine/message_kind.h"
+#include "update/https_fetch.h"
+#include "update/update_query.h"
 #include "update/updater_archive.h"
 
 namespace kalvento::update {
-
-// `text` (UTF-8) in the 8-bit Windows-1252 code page (a character it cannot hold becomes "?"),
-// enciphered with RC4 whose key bytes are the low bytes of the key's characters, as standard
-// Base64. The empty text gives the empty text; an empty key gives the empty text (RC4 has none).
-std::string EncodeUpdateQuery(std::string_view text, std::string_view key);
-
-// The values the check sends and the places it uses.
-struct UpdateQuery {
-  std::string check_address;    // the answer comes from check_address + "?VERSION" + query
-  std::string archive_address;  // the update archive
-  std::string build_number;     // compared as text with the offered build
-  std::string version_name;     // its second blank-separated field is the version number
-  std::string cipher_key;
-  std::string edition;          // one decimal digit
-  std::string installation_id;  // the settings value SortAddress
-  std::string temp_folder;      // the program's private temp folder, ending with "/"
-  std::string updater_name;     // the unpacked updater's file name in temp_folder
-};
-
-// The config values, with the installation identifier and temp folder given.
-UpdateQuery QueryFromConfig(const std::string& installation_id, const std::string& temp_folder);
-
-// Version_Name's number + "|" ...: the text sent (before encoding), and the whole request address.
-std::string QueryText(const UpdateQuery& query);
-std::string RequestAddress(const UpdateQuery& query);
 
 // What the check asks of its window; tests supply a recorder.
 class UpdateUser {
@@ -138,11 +96,8 @@ class UpdateCheck {
   void SetTrustedCertificates(const QList<QSslCertificate>& certificates);
 
  private:
-  enum class Fetched { kOk, kFailed, kCancelled, kTimedOut };
-  // A fetch's outcome (the Got of the fetch) as Fetched.
-  static Fetched AsFetched(int got);
-  Fetched FetchAnswer(std::string& answer);
-  Fetched FetchArchive(const std::string& archive_path);
+  FetchResult FetchAnswer(std::string& answer);
+  FetchResult FetchArchive(const std::string& archive_path);
 
   UpdateQuery query_;
   UpdateUser& user_;

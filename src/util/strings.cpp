@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "util/bytes.h"
+
 namespace kalvento {
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -84,8 +86,7 @@ std::string Utf16LeToUtf8(std::string_view bytes) {
   out.reserve(bytes.size() / 2);
   const size_t units = bytes.size() / 2;
   const auto unit_at = [&](size_t i) {
-    return static_cast<uint32_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                 static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+    return uint32_t{::kalvento::bytes::Le16(bytes.data() + 2 * i)};
   };
   for (size_t i = 0; i < units; ++i) {
     uint32_t unit = unit_at(i);

@@ -33,6 +33,23 @@ bool IsValidUtf8(std::string_view text);
 // Length of the valid UTF-8 sequence at `pos` (pos < size) and its code point; 0 when none
 // starts there.
 size_t DecodeUtf8At(std::string_view text, size_t pos, uint32_t& code_point);
+// Calls `character(piece, code_point)` for each UTF-8 character of `text` in order; a byte that
+// starts no valid sequence comes alone, with the code point kNotUtf8.
+inline constexpr uint32_t kNotUtf8 = 0xFFFFFFFF;
+template <typename Character>
+void ForEachCharacter(std::string_view text, Character&& character) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    uint32_t code_point = 0;
+    size_t length = DecodeUtf8At(text, pos, code_point);
+    if (length == 0) {
+      length = 1;
+      code_point = kNotUtf8;
+    }
+    character(text.substr(pos, length), code_point);
+    pos += length;
+  }
+}
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
 
 }  // namespace kalvento

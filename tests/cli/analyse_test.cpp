@@ -216,7 +216,7 @@ TEST_F(CliAnalyse, SettingsShowsAndSavesTheOverrides) {
       shown.out.find("CreatedListEntries = 7,1;8,1;0,0;1,0;2,0;3,0;4,0;5,0;6,0;9,0;10,0;11,0;\n"),
       std::string::npos);
   EXPECT_NE(shown.out.find("DateModifiedFixed = 03.12.2017,09:10:55\n"), std::string::npos);
-  EXPECT_FALSE(test::PathExistsForTest(settings_));
+  EXPECT_FALSE(test::PathExistsForTesting(settings_));
 
   ASSERT_EQ(Cli({"settings", "--depth", "4", "--save"}).exit_code, 0);
   std::ifstream saved(settings_, std::ios::binary);
@@ -237,7 +237,7 @@ TEST_F(CliAnalyse, AnExportToAFolderIsRefusedAndWritesNothing) {
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_NE(result.err.find(Text("TXT00948")), std::string::npos) << result.err;
     EXPECT_TRUE(test::EntryNames(target).empty());
-    EXPECT_FALSE(test::PathExistsForTest(home_.path() + "new"));
+    EXPECT_FALSE(test::PathExistsForTesting(home_.path() + "new"));
   }
 }
 

@@ -405,7 +405,7 @@ TEST_F(CliCorrect, AnExportThatWouldBeRefusedIsRefusedBeforeTheFirstWrite) {
     EXPECT_TRUE(test::EntryNames(logs_).empty());
   }
   EXPECT_EQ(test::ReadFileBytes(existing), "an older list");
-  EXPECT_FALSE(test::PathExistsForTest("/dev/null.txt"));
+  EXPECT_FALSE(test::PathExistsForTesting("/dev/null.txt"));
 }
 
 TEST_F(CliCorrect, AfterWritesTheExitStatusTellsTheWritesBeforeAFailedExport) {
@@ -446,9 +446,9 @@ TEST_F(CliCorrect, AnExportNameWithTheUsualExtensionOfItsTypeKeepsIt) {
     SCOPED_TRACE(name);
     const auto result = Correct({"--export", home_.path() + name, "--type", type});
     EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_TRUE(test::PathExistsForTest(home_.path() + name));
+    EXPECT_TRUE(test::PathExistsForTesting(home_.path() + name));
     for (const char* added : {".txt", ".pdf", ".xls"}) {
-      EXPECT_FALSE(test::PathExistsForTest(home_.path() + name + added)) << added;
+      EXPECT_FALSE(test::PathExistsForTesting(home_.path() + name + added)) << added;
     }
   }
 }

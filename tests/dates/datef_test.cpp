@@ -24,10 +24,10 @@ constexpr DateValue kSample = 13156765855;  // 2017-12-03 09:10:55, a Sunday
 // Pins the program clock for one test and lets go of it afterwards.
 class PinnedClock : public testing::Test {
  protected:
-  void TearDown() override { platform::SetClockForTests(std::nullopt); }
+  void TearDown() override { platform::SetClockForTesting(std::nullopt); }
   // 2021-01-15 11:00:00 UTC plus `nanoseconds`, that is 12:00:00 in Berlin, a Friday.
   static void PinToJanuary(int32_t nanoseconds = 0) {
-    platform::SetClockForTests(platform::FileInstant{1610708400, nanoseconds});
+    platform::SetClockForTesting(platform::FileInstant{1610708400, nanoseconds});
   }
   static constexpr DateValue kJanuaryNoon = 13255185600;  // 2021-01-15 12:00:00
 };

@@ -179,7 +179,7 @@ TEST_F(CorrectionTest, WithoutALogFolderNothingIsWrittenAndTheLogIsNamed) {
   EXPECT_EQ(outcome.dates_written, 0);
   EXPECT_EQ(outcome.last_log, kRunLogName);
   EXPECT_EQ(outcome.log_path, "");
-  EXPECT_FALSE(test::PathExistsForTest(request_.folders.log + kRunLogName));
+  EXPECT_FALSE(test::PathExistsForTesting(request_.folders.log + kRunLogName));
 }
 
 TEST_F(CorrectionTest, LogIsOffUnlessAsked) {
@@ -776,9 +776,9 @@ TEST_F(CorrectionTest, NoDateIsWrittenWithoutItsLineInTheLog) {
     ResultList list = ListOf(photos_, {{Row("a.jpg", kOldDate, "", kOldDate, kNewModified), 1}});
     request_.create_log = true;
     test::RecordingView view;
-    platform::LimitNewFileWritesForTests(c.limit);
+    platform::LimitNewFileWritesForTesting(c.limit);
     const CorrectionOutcome outcome = RunCorrection(request_, list, view);
-    platform::LimitNewFileWritesForTests(std::nullopt);
+    platform::LimitNewFileWritesForTesting(std::nullopt);
 
     EXPECT_EQ(test::ModifiedUnix(photos_ + "a.jpg"), c.modified);
     EXPECT_EQ(outcome.log_failed, c.failed);
@@ -818,10 +818,10 @@ TEST_F(CorrectionTest, ARunStopsBeforeTheFirstChangeItsLogCannotTake) {
   const std::string rename_line =
       Text("TXT00412") + " " + photos_ + "a.jpg -> " + photos_ + "20190714_a.jpg\r\n";
   // The second file's date line fits, its rename line does not.
-  platform::LimitNewFileWritesForTests(LogStart().size() + 2 * date_line.size() +
-                                       rename_line.size() + 10);
+  platform::LimitNewFileWritesForTesting(LogStart().size() + 2 * date_line.size() +
+                                         rename_line.size() + 10);
   const CorrectionOutcome outcome = Run(list);
-  platform::LimitNewFileWritesForTests(std::nullopt);
+  platform::LimitNewFileWritesForTesting(std::nullopt);
   EXPECT_TRUE(outcome.log_failed);
   EXPECT_EQ(outcome.renames_done, 1);
   EXPECT_EQ(EntryNames(photos_), (std::vector<std::string>{"20190714_a.jpg", "b.jpg", "c.jpg"}));
@@ -969,9 +969,9 @@ TEST_F(CorrectionTest, AFolderThatCannotBeReadIsNamedAndTheRunGoesOn) {
   AnalysisRequest analysis = FixedModifiedAnalysis(root);
   ResultList list;
   test::RecordingView view;
-  platform::FailFolderOpenForTests("locked");
+  platform::FailFolderOpenForTesting("locked");
   const AnalysisOutcome outcome = RunAnalysis(analysis, list, view);
-  platform::FailFolderOpenForTests("");
+  platform::FailFolderOpenForTesting("");
   ASSERT_EQ(outcome, AnalysisOutcome::kCompleted);
   EXPECT_EQ(list.unreadable_folders, std::vector<std::string>{root + "locked/"});
   EXPECT_EQ(view.status_text, "  " + Text("TXT00415") + " " + root + "locked/");

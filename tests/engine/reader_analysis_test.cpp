@@ -200,10 +200,10 @@ TEST_F(ReaderAnalysisTest, AFolderOfPhotosExiv2ReadsStartsNoExifTool) {
     if (line.find("2019.07.14 10:12:33") != std::string::npos) ++dated;
   }
   EXPECT_EQ(dated, 3);
-  EXPECT_FALSE(test::PathExistsForTest(mark));
+  EXPECT_FALSE(test::PathExistsForTesting(mark));
   // Asked for ExifTool's reading, the same run starts it.
   AnalysisLines(folder_.path(), marked, &helper, ImageReader::kExifTool);
-  EXPECT_TRUE(test::PathExistsForTest(mark));
+  EXPECT_TRUE(test::PathExistsForTesting(mark));
 }
 
 }  // namespace

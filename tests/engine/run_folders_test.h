@@ -26,13 +26,13 @@ inline constexpr long long kNewModifiedUnix = 1563120235;  // 16:03:55 UTC, summ
 class RunFoldersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::SetClockForTests(platform::FileInstant{kRunUnix, 0});
+    platform::SetClockForTesting(platform::FileInstant{kRunUnix, 0});
     folders_.program = temp_.MakeFolder("program");
     folders_.data = temp_.MakeFolder("data");
     folders_.log = temp_.MakeFolder("data/Logs");
     photos_ = temp_.MakeFolder("photos");
   }
-  void TearDown() override { platform::SetClockForTests(std::nullopt); }
+  void TearDown() override { platform::SetClockForTesting(std::nullopt); }
 
   TempFolder temp_;
   platform::Folders folders_;

@@ -53,7 +53,7 @@ TEST(SettingsFile, SavedAndLoadedAgainIsByteIdentical) {
   EXPECT_EQ(loaded, original);
   ASSERT_TRUE(SaveSettings(path, loaded));
   EXPECT_EQ(test::ReadFileBytes(path), first);
-  EXPECT_FALSE(test::PathExistsForTest(path + ".new"));
+  EXPECT_FALSE(test::PathExistsForTesting(path + ".new"));
 }
 
 TEST(SettingsFile, WritesBomEmptyLineAndKeysInOrder) {

@@ -643,9 +643,9 @@ TEST_F(UndoTest, NoChangeWithoutItsLineInTheUndosOwnLog) {
   const std::string c = photos_ + "20190714_c.jpg";
   const size_t first_file = DateLine(CreatedOf(c), kNewModified, kOldDate, c).size() +
                             LogRenamePrefix().size() + c.size() + 4 + photos_.size() + 7;
-  platform::LimitNewFileWritesForTests(head + first_file + 40);
+  platform::LimitNewFileWritesForTesting(head + first_file + 40);
   outcome = Undo(log);
-  platform::LimitNewFileWritesForTests(std::nullopt);
+  platform::LimitNewFileWritesForTesting(std::nullopt);
   EXPECT_TRUE(outcome.log_failed);
   EXPECT_EQ(outcome.files_restored, 1);
   ASSERT_FALSE(outcome.log_path.empty());

@@ -128,7 +128,7 @@ TEST(TextExportTest, TheThreeRowListGivesThreeLinesAndTheEmptyListAnEmptyFile) {
 
   const std::string empty = folder.path() + "empty.txt";
   ASSERT_EQ(ExportText(ResultList{}, empty, "\t", view), ExportOutcome::kWritten);
-  EXPECT_TRUE(test::PathExistsForTest(empty));
+  EXPECT_TRUE(test::PathExistsForTesting(empty));
   EXPECT_EQ(test::ReadFileBytes(empty), "");
   EXPECT_FALSE(view.wait_cursor);
 }

@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "sources/av_dates.h"
+#include "sources/id3v1_dates.h"
+#include "sources/id3v2_dates.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view head(reinterpret_cast<const char*>(data), size);

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sources/av_dates.h"
 #include "sources/media_info.h"
+#include "sources/media_info_answer.h"
 
 namespace {
 

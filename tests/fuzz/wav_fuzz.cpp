@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "sources/av_dates.h"
+#include "sources/wav_dates.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view tail(reinterpret_cast<const char*>(data), size);

@@ -370,7 +370,7 @@ TEST(MsgTextProgramTest, WritesAttachmentsUnderSafeNames) {
   EXPECT_EQ(ReadFileBytes(data + "escape.txt"), "fourth");
   EXPECT_EQ(ReadFileBytes(data + "attachment-5"), "fifth");
   EXPECT_TRUE(ReadFileBytes(text).starts_with("Date: Sun, 14 Jul 2019 10:12:33 +0200\n"));
-  EXPECT_FALSE(test::PathExistsForTest(scratch.path() + "escape.txt"));
+  EXPECT_FALSE(test::PathExistsForTesting(scratch.path() + "escape.txt"));
   EXPECT_EQ(test::EntryNames(outside),
             std::vector<std::string>{"keep.txt"});  // the link went, not its target
 
@@ -414,7 +414,7 @@ TEST(MsgTextProgramTest, BadInputFailsWithAMessage) {
   EXPECT_NE(bad.status, 0);
   EXPECT_NE(bad.errors.find("kalvento-msgtext: "), std::string::npos);
   EXPECT_NE(bad.errors.find("garbage.msg"), std::string::npos) << bad.errors;
-  EXPECT_FALSE(test::PathExistsForTest(text));
+  EXPECT_FALSE(test::PathExistsForTesting(text));
 
   const RunResult missing =
       RunMsgText({"/d", scratch.path() + "none.msg", text, scratch.path() + "data"}, scratch);

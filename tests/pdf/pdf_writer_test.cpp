@@ -42,7 +42,7 @@ TEST(FontLookupTest, MissingConsolasFallsBackToAnInstalledMonospacedTrueTypeFont
   const FontFile regular = ChooseFontFile("Consolas", false);
   const FontFile bold = ChooseFontFile("Consolas", true);
   ASSERT_FALSE(regular.path.empty());
-  ASSERT_TRUE(test::PathExistsForTest(regular.path));
+  ASSERT_TRUE(test::PathExistsForTesting(regular.path));
   if (FindFontFile("Consolas", false).path.empty()) {
     EXPECT_EQ(regular.family, "DejaVu Sans Mono");
     EXPECT_TRUE(bold.path.ends_with("DejaVuSansMono-Bold.ttf")) << bold.path;
@@ -184,7 +184,7 @@ TEST(PdfWriterTest, LibraryErrorsAreResultsAndEndTheDocument) {
   EXPECT_FALSE(writer.LastError().empty());
   writer.Cell(10, 10, "ignored", 1, 0, "L", true, 0);
   EXPECT_FALSE(writer.Save());
-  EXPECT_FALSE(test::PathExistsForTest(refused));
+  EXPECT_FALSE(test::PathExistsForTesting(refused));
   EXPECT_TRUE(test::EntryNames(folder.path()).empty()) << "no temporary file left";
 
   // A new document starts clean.
@@ -206,7 +206,7 @@ TEST(PdfWriterTest, AFailedSaveLeavesTheOldFile) {
   const std::string blocked = folder.MakeFolder("blocked.pdf");
   folder.WriteFile("blocked.pdf/keep", "x");
   EXPECT_FALSE(writer.Create("P", "mm", "", folder.path() + "blocked.pdf"));
-  EXPECT_TRUE(test::PathExistsForTest(blocked + "keep"));
+  EXPECT_TRUE(test::PathExistsForTesting(blocked + "keep"));
 
   // A document drawn but not saved leaves the old file and no temporary one.
   StartDocument(writer, old_file);

@@ -141,12 +141,12 @@ TEST(FolderWalker, TheTestHookMakesAFolderUnreadable) {
   test::TempFolder temp;
   const std::string root = temp.MakeFolder("root");
   temp.MakeFolder("root/locked");
-  FailFolderOpenForTests("locked");
+  FailFolderOpenForTesting("locked");
   FolderWalker walker;
   walker.SetRoot(root);
   int fd = -1;
   EXPECT_EQ(walker.Open(root + "locked/", fd), FolderOpen::kUnreadable);
-  FailFolderOpenForTests("");
+  FailFolderOpenForTesting("");
   EXPECT_EQ(walker.Open(root + "locked/", fd), FolderOpen::kOpened);
 }
 
@@ -201,7 +201,7 @@ TEST(NewFileTest, IsCreatedOnlyUnderAFreeNameAndReportsFailedWrites) {
   int n = 0;
   for (const auto& [limit, complete] : cases) {
     SCOPED_TRACE(n);
-    LimitNewFileWritesForTests(limit);
+    LimitNewFileWritesForTesting(limit);
     auto created = NewFile::Create(temp.path() + "new" + std::to_string(n++) + ".txt", 0644);
     ASSERT_TRUE(created);
     NewFile& file = **created;
@@ -213,7 +213,7 @@ TEST(NewFileTest, IsCreatedOnlyUnderAFreeNameAndReportsFailedWrites) {
       EXPECT_EQ(closed.error(), std::errc::no_space_on_device);
     }
   }
-  LimitNewFileWritesForTests(std::nullopt);
+  LimitNewFileWritesForTesting(std::nullopt);
   EXPECT_EQ(test::ReadFileBytes(temp.path() + "new2.txt"), "abcde");
 }
 

@@ -39,7 +39,7 @@ TEST(NewFile, NeverOpensAnExistingNameOrFollowsALink) {
   EXPECT_FALSE(NewFile::Create(target, 0600));
   ASSERT_EQ(symlink((tmp.path() + "nowhere").c_str(), (tmp.path() + "dangling").c_str()), 0);
   EXPECT_FALSE(NewFile::Create(tmp.path() + "dangling", 0600));
-  EXPECT_FALSE(test::PathExistsForTest(tmp.path() + "nowhere"));
+  EXPECT_FALSE(test::PathExistsForTesting(tmp.path() + "nowhere"));
   EXPECT_EQ(test::ReadFileBytes(target), "keep");
 }
 

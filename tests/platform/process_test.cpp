@@ -240,7 +240,7 @@ TEST(StartDetachedTest, TheProgramRunsInASessionOfItsOwnAndIsNotOurChild) {
   ASSERT_EQ(chmod(script.c_str(), 0700), 0);
   const std::string out = tmp.path() + "out.txt";
   ASSERT_TRUE(StartDetached({script, "hello", out}));
-  for (int i = 0; i < 500 && !test::PathExistsForTest(out); ++i) {
+  for (int i = 0; i < 500 && !test::PathExistsForTesting(out); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   const std::string line = test::ReadFileBytes(out);

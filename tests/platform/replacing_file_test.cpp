@@ -155,7 +155,7 @@ TEST(ReplacingFileTest, ALinkIsFollowedToItsTargetAndStaysALink) {
   ASSERT_TRUE(made.Open(dangling));
   ASSERT_TRUE(made.Commit());
   EXPECT_TRUE(IsLink(dangling));
-  EXPECT_TRUE(test::PathExistsForTest(folder.path() + "made.txt"));
+  EXPECT_TRUE(test::PathExistsForTesting(folder.path() + "made.txt"));
   const std::string loop = folder.path() + "loop";
   ASSERT_EQ(symlink("loop", loop.c_str()), 0);
   ReplacingFile looping;

@@ -174,27 +174,27 @@ TEST(CalendarTimeTest, LocalTimesSurviveARoundTrip) {
 
 class ClockTest : public testing::Test {
  protected:
-  void TearDown() override { SetClockForTests(std::nullopt); }
+  void TearDown() override { SetClockForTesting(std::nullopt); }
 };
 
 TEST_F(ClockTest, PinnedClockGivesLocalTimeWithMilliseconds) {
-  SetClockForTests(FileInstant{1610708400, 499000000});  // 2021-01-15 11:00:00.499 UTC
+  SetClockForTesting(FileInstant{1610708400, 499000000});  // 2021-01-15 11:00:00.499 UTC
   EXPECT_EQ(LocalNow(), At(2021, 1, 15, 12, 0, 0, 499));
   EXPECT_EQ(InstantNow(), (FileInstant{1610708400, 499000000}));
-  SetClockForTests(FileInstant{1626343200, 7000000});  // 2021-07-15 10:00:00.007 UTC
+  SetClockForTesting(FileInstant{1626343200, 7000000});  // 2021-07-15 10:00:00.007 UTC
   EXPECT_EQ(LocalNow(), At(2021, 7, 15, 12, 0, 0, 7));
 }
 
 TEST_F(ClockTest, DaylightSavingFollowsThePinnedClock) {
-  SetClockForTests(FileInstant{1610708400, 0});  // January
+  SetClockForTesting(FileInstant{1610708400, 0});  // January
   EXPECT_FALSE(IsDaylightSavingNow());
-  SetClockForTests(FileInstant{1626343200, 0});  // July
+  SetClockForTesting(FileInstant{1626343200, 0});  // July
   EXPECT_TRUE(IsDaylightSavingNow());
 }
 
 TEST_F(ClockTest, UnpinnedClockIsTheSystemClock) {
-  SetClockForTests(FileInstant{0, 0});
-  SetClockForTests(std::nullopt);
+  SetClockForTesting(FileInstant{0, 0});
+  SetClockForTesting(std::nullopt);
   const time_t before = time(nullptr);
   const FileInstant now = InstantNow();
   const time_t after = time(nullptr);

@@ -13,8 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "sources/avchd_dates.h"
+#include "sources/id3v1_dates.h"
+#include "sources/id3v2_dates.h"
 #include "sources/media_info.h"
+#include "sources/media_info_answer.h"
+#include "sources/wav_dates.h"
 #include "test_support.h"
+#include "util/bytes.h"
 
 namespace kalvento {
 namespace {
@@ -878,6 +884,20 @@ TEST(MediaInfoLoadTest, WideTextConversions) {
   EXPECT_EQ(Utf8FromWide(nullptr), "");
   const wchar_t odd[] = {0x41, static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0x110000), 0};
   EXPECT_EQ(Utf8FromWide(odd), "A\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+// The big-endian helpers the ID3 and WAV readers share, against numbers written out by hand.
+TEST(BigEndianBytes, ReadMostSignificantFirst) {
+  const std::string b("\x12\x34\x56\x78\xFF\x80\x7F\x01", 8);
+  EXPECT_EQ(bytes::Be16(b.data()), 0x1234u);
+  EXPECT_EQ(bytes::Be24(b.data()), 0x123456u);
+  EXPECT_EQ(bytes::Be32(b.data()), 0x12345678u);
+  EXPECT_EQ(bytes::Be32(b.data() + 4), 0xFF807F01u);
+  EXPECT_EQ(bytes::Le16(b.data()), 0x3412u);
+  // Seven bits a byte: the top bit of each byte is not counted.
+  EXPECT_EQ(bytes::Synchsafe32(std::string("\x00\x00\x02\x01", 4).data()), 0x101u);
+  EXPECT_EQ(bytes::Synchsafe32(b.data() + 4), (0x7Fu << 21) | (0x00u << 14) | (0x7Fu << 7) | 1u);
+  EXPECT_EQ(bytes::ByteAt(b, 4), 0xFFu);
 }
 
 }  // namespace

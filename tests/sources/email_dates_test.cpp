@@ -450,7 +450,7 @@ TEST_F(MsgConverterTest, TheDateIsTheOneOfTheConvertersText) {
   int dated = 0;
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
-    ASSERT_TRUE(test::PathExistsForTest(path));
+    ASSERT_TRUE(test::PathExistsForTesting(path));
     const std::string text_file = temp_.path() + "converted.txt";
     const std::string command = std::string(KALVENTO_MSGTEXT) + " /d '" + path + "' '" + text_file +
                                 "' '" + temp_.path() + "attachments' 2>/dev/null";

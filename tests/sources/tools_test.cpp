@@ -136,7 +136,7 @@ TEST_F(DeployToolsTest, MissingToolsAreLeftOutAndNothingIsWrittenIntoASharedFold
   DeployedTools tools;
   DeployTools(locations_, shared, tools);
   EXPECT_EQ(tools.exiftool, "");
-  EXPECT_FALSE(test::PathExistsForTest(shared + "Kalvento_ExifTool"));
+  EXPECT_FALSE(test::PathExistsForTesting(shared + "Kalvento_ExifTool"));
 }
 
 TEST(ConfiguredToolLocationsTest, FindsOurConverterNextToTheProgram) {

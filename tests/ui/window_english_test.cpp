@@ -52,7 +52,7 @@ class WindowEnglishTest : public QObject {
       messages_ << title + QLatin1Char('|') + text;
     };
     hooks.question = [](const QString&, const QString&) { return false; };
-    window->SetDialogHooks(hooks);
+    window->SetDialogHooksForTesting(hooks);
     window->LoadIntoControls(DefaultSettings(context_->folders.documents));
     window->show();
     return window;

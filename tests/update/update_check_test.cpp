@@ -26,6 +26,7 @@
 #include "test_support.h"
 #include "texts/program_config.h"
 #include "texts/text_table.h"
+#include "update/update_query.h"
 
 namespace kalvento::update {
 namespace {
@@ -310,6 +311,54 @@ TEST_F(UpdateCheckTest, EncodeUpdateQueryMatchesRc4AndBase64ComputedByOpenssl) {
   EXPECT_EQ(EncodeUpdateQuery("", "KLVT"), "");
 }
 
+// The query's code page, by iconv: each character the code page holds is its byte, any other
+// character is one "?", and each byte that is not part of a UTF-8 character is one "?" (a cut
+// character at the end, an overlong form, a surrogate, a lone continuation byte).
+TEST(Windows1252Bytes, EachCharacterIsItsByteOrOneQuestionMark) {
+  struct Case {
+    std::string text;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"1234|0.1.0|1|de|5F3A9C01", "1234|0.1.0|1|de|5F3A9C01"},
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"\x7F", "\x7F"},
+      // Latin-1 as itself, from U+00A0 to U+00FF.
+      {"\u00A0\u00C4\u00E9\u00FC\u00DF\u00FF", "\xA0\xC4\xE9\xFC\xDF\xFF"},
+      // The extras at 0x80-0x9F.
+      {"\u20AC\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u017D",
+       "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E"},
+      {"\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u017E\u0178",
+       "\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9E\x9F"},
+      // C1 controls, including the five places the code page leaves empty, are not its bytes.
+      {"\u0080\u0081\u008D\u008F\u0090\u009D\u009F", "???????"},
+      // Outside the code page: Cyrillic, CJK, U+FFFD, an emoji (four bytes), U+10FFFF.
+      {"\u0416x\u65E5\uFFFD\U0001F600\U0010FFFF", "?x????"},
+      // A language tag, which iconv would drop without a word.
+      {"a\U000E0041b", "a?b"},
+      // Not UTF-8: a lone continuation byte, a byte never used, a cut character at the end.
+      {"a\x80"
+       "b",
+       "a?b"},
+      {"a\xFF"
+       "b",
+       "a?b"},
+      {"a\xC3", "a?"},
+      {"a\xE2\x82", "a??"},
+      // An overlong "/", a surrogate and a code point past U+10FFFF: a "?" for each byte.
+      {"\xC0\xAF", "??"},
+      {"\xED\xA0\x80", "???"},
+      {"\xF4\x90\x80\x80", "????"},
+      // A cut character before a whole one: the whole one stays.
+      {"\xC3\xC3\xA4", "?\xE4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Windows1252Bytes(c.text), c.bytes);
+  }
+}
+
 TEST_F(UpdateCheckTest, TheAnswersBuildIsComparedAsTextWithOurs) {
   const std::string answer = Unique("answer");
   Trusted().Put(answer, "1234,2.6\r\nsecond line,9.9\r\n");
@@ -408,13 +457,13 @@ TEST_F(UpdateCheckTest, AnOfferTakenUnpacksOnlyTheFirstEntryUnderTheUpdaterName)
 
   // Shutdown with the update pending starts it, detached.
   ASSERT_TRUE(StartUpdater(result.updater_path));
-  for (int i = 0; i < 500 && !test::PathExistsForTest(result.updater_path + ".ran"); ++i) {
+  for (int i = 0; i < 500 && !test::PathExistsForTesting(result.updater_path + ".ran"); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_TRUE(test::PathExistsForTest(result.updater_path + ".ran"));
+  EXPECT_TRUE(test::PathExistsForTesting(result.updater_path + ".ran"));
   // Shutdown without one removes a leftover updater.
   RemoveLeftoverUpdater(temp_);
-  EXPECT_FALSE(test::PathExistsForTest(result.updater_path));
+  EXPECT_FALSE(test::PathExistsForTesting(result.updater_path));
 }
 
 TEST_F(UpdateCheckTest, AnArchiveThatCannotBeUnpackedLeavesNothingPendingAndNoArchive) {
@@ -493,7 +542,7 @@ TEST_F(UpdateCheckTest, OnlyHttpsWithATrustedCertificateIsFetched) {
     const UpdateResult result = Check(Query("00001", c.check, c.archive), user);
     EXPECT_NE(result.outcome, UpdateOutcome::kPending);
     ExpectOnlyMessage(user, c.message_key, MessageKind::kWarning);
-    EXPECT_FALSE(test::PathExistsForTest(temp_ + "kalvento-update"));
+    EXPECT_FALSE(test::PathExistsForTesting(temp_ + "kalvento-update"));
   }
   // The plain server was never asked, and the stranger never got past the handshake.
   EXPECT_TRUE(Plain().Requests().empty());
@@ -647,7 +696,7 @@ TEST(RemoveLeftoverUpdater, RemovesTheUpdaterOrALinkInItsPlaceButNothingElse) {
   RemoveLeftoverUpdater(temp);
   EXPECT_EQ(test::EntryNames(temp), std::vector<std::string>{"other"});
   RemoveLeftoverUpdater(temp);  // nothing there: nothing happens
-  EXPECT_TRUE(test::PathExistsForTest(kept));
+  EXPECT_TRUE(test::PathExistsForTesting(kept));
 }
 
 }  // namespace
