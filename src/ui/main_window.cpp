@@ -12,7 +12,9 @@
 #include <QDateEdit>
 #include <QFileSystemModel>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
@@ -27,11 +29,13 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QThread>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include "engine/source_codes.h"
 #include "platform/files.h"
@@ -47,28 +51,51 @@
 namespace kalvento::ui {
 namespace {
 
-// Everything below the tab panel moves down by this much: Qt's tab bar with icons is taller than
-// the one the layout was drawn for, and the pages need their full height.
-constexpr int kTabPanelHeight = 346;
-constexpr int kBelowPanel = kTabPanelHeight - 332;
-
 QFont Bold(QFont font) {
   font.setBold(true);
   return font;
 }
 
 template <typename W>
-W* Place(W* widget, int x, int y, int w, int h, const char* name = nullptr) {
-  widget->setGeometry(x, y, w, h);
+W* Named(W* widget, const char* name) {
   if (name != nullptr) widget->setObjectName(QString::fromLatin1(name));
   return widget;
 }
 
-QLabel* Label(QWidget* parent, const QString& text, int x, int y, int w, int h,
-              const char* name = nullptr) {
-  auto* label = Place(new QLabel(text, parent), x, y, w, h, name);
+QLabel* Label(const QString& text, const char* name = nullptr) {
+  auto* label = Named(new QLabel(text), name);
   label->setWordWrap(false);
   return label;
+}
+
+// A button that holds a sign or two: as wide as the design drew it, wider only when the font
+// needs it (a text button would otherwise take the style's minimum of several characters).
+QPushButton* SmallButton(const QString& text, int design_width, const char* name) {
+  auto* button = Named(new QPushButton(text), name);
+  QStyleOptionButton option;
+  option.initFrom(button);
+  const QStyle* style = button->style();
+  const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+  const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+  const int needed = button->fontMetrics().horizontalAdvance(text) + margin + 2 * frame + 2;
+  button->setFixedWidth(std::max(design_width, needed));
+  return button;
+}
+
+// Rows of controls: the design's gaps, no margins of their own.
+QHBoxLayout* Row(int spacing = 4) {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(spacing);
+  return row;
+}
+
+// A control whose place must not move when it is swapped for another (buttons and progress bars
+// during a run): it keeps its room while hidden.
+void KeepRoomWhenHidden(QWidget* widget) {
+  QSizePolicy policy = widget->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  widget->setSizePolicy(policy);
 }
 
 // A small icon drawn here, so that no artwork is borrowed.
@@ -128,9 +155,15 @@ MainWindow::MainWindow(StartupContext& context, QSize inner_size, QWidget* paren
   client_->setObjectName(QStringLiteral("Client"));
   setCentralWidget(client_);
 
-  options_panel_ = Place(new QTabWidget(client_), 7, 6, 743, kTabPanelHeight, "OptionsPanel");
+  options_panel_ = Named(new QTabWidget, "OptionsPanel");
+  // The design's size at least; more where the font needs it. Only the list below grows with the
+  // window.
+  options_panel_->setMinimumSize(743, 346);
+  options_panel_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   QFont tab_font = Bold(font());
   options_panel_->tabBar()->setFont(tab_font);
+  options_panel_->tabBar()->setElideMode(Qt::ElideNone);
+  options_panel_->tabBar()->setUsesScrollButtons(false);
   auto* folder_page = new QWidget;
   auto* sources_page = new QWidget;
   auto* patterns_page = new QWidget;
@@ -143,7 +176,20 @@ MainWindow::MainWindow(StartupContext& context, QSize inner_size, QWidget* paren
   BuildFolderTab(folder_page);
   BuildSourcesTab(sources_page);
   BuildPatternsTab(patterns_page);
-  BuildBottom(client_);
+
+  auto* controls = new QVBoxLayout;
+  controls->setSpacing(4);
+  controls->addWidget(options_panel_);
+  controls->addLayout(BuildBottom());
+  auto* top = new QHBoxLayout;
+  top->setSpacing(0);
+  top->addLayout(controls);
+  top->addStretch(1);
+  auto* client_layout = new QVBoxLayout(client_);
+  client_layout->setContentsMargins(7, 6, 6, 4);
+  client_layout->setSpacing(8);
+  client_layout->addLayout(top);
+  client_layout->addWidget(BuildList(), 1);
 
   // The designed client area stays free of the menu and status bars; only the list grows.
   base_height_ = inner_size.height();
@@ -151,9 +197,7 @@ MainWindow::MainWindow(StartupContext& context, QSize inner_size, QWidget* paren
   resize(inner_size.width(), base_height_ + statusBar()->sizeHint().height());
   setMinimumSize(sizeHint().expandedTo(size()));
   setMaximumSize(16000, 16000);
-  client_->installEventFilter(this);
   qApp->installEventFilter(this);
-  LayoutList();
 }
 
 MainWindow::~MainWindow() {
@@ -279,119 +323,186 @@ QMenu* MainWindow::SnippetMenu(int which) {
 }
 
 void MainWindow::BuildFolderTab(QWidget* page) {
-  Label(page, T("GAD00017"), 16, 7, 400, 18, "FolderLabel");
-  folder_tree_ = Place(new QTreeView(page), 11, 27, 715, 233, "FolderTree");
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(11, 2, 11, 4);
+  column->setSpacing(2);
+
+  auto* top = Row();
+  top->addSpacing(5);
+  top->addWidget(Label(T("GAD00017"), "FolderLabel"));
+  top->addStretch(1);
+  auto* refresh = Named(new QPushButton(T("GAD00168")), "RefreshButton");
+  refresh->setMinimumWidth(112);
+  refresh->setToolTip(T("GAD00169"));
+  connect(refresh, &QPushButton::clicked, this, &MainWindow::RefreshTree);
+  auto* desktop = Named(new QPushButton(T("GAD00540")), "DesktopButton");
+  desktop->setMinimumWidth(72);
+  connect(desktop, &QPushButton::clicked, this, &MainWindow::DesktopCommand);
+  auto* path = SmallButton(T("GAD00093"), 50, "PathButton");
+  path->setToolTip(T("GAD00094"));
+  connect(path, &QPushButton::clicked, this, &MainWindow::PathCommand);
+  auto* connect_drive = SmallButton(QStringLiteral("+"), 24, "ConnectDriveButton");
+  connect_drive->setToolTip(T("GAD00074"));
+  connect(connect_drive, &QPushButton::clicked, this, &MainWindow::NetworkCommand);
+  auto* disconnect_drive = SmallButton(QStringLiteral("¬"), 24, "DisconnectDriveButton");
+  disconnect_drive->setToolTip(T("GAD00075"));
+  connect(disconnect_drive, &QPushButton::clicked, this, &MainWindow::NetworkCommand);
+  for (QPushButton* button : {refresh, desktop, path}) top->addWidget(button);
+  top->addSpacing(4);
+  top->addWidget(connect_drive);
+  top->addWidget(disconnect_drive);
+  column->addLayout(top);
+
+  folder_tree_ = Named(new QTreeView, "FolderTree");
+  folder_tree_->setMinimumHeight(120);
   folder_model_ = new QFileSystemModel(this);
   // Folders only, hidden ones too; links are not listed, so no walk can loop.
   folder_model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
   folder_model_->setResolveSymlinks(false);
   folder_model_->setRootPath(QStringLiteral("/"));
   folder_tree_->setModel(folder_model_);
-  for (int column = 1; column < folder_model_->columnCount(); ++column) {
-    folder_tree_->hideColumn(column);
+  for (int column_index = 1; column_index < folder_model_->columnCount(); ++column_index) {
+    folder_tree_->hideColumn(column_index);
   }
   folder_tree_->setHeaderHidden(true);
   folder_tree_->setRootIndex(folder_model_->index(QString()));
   WatchFolderModel();
+  column->addWidget(folder_tree_, 1);
 
-  auto* refresh = Place(new QPushButton(T("GAD00168"), page), 430, 2, 112, 24, "RefreshButton");
-  refresh->setToolTip(T("GAD00169"));
-  connect(refresh, &QPushButton::clicked, this, &MainWindow::RefreshTree);
-  auto* desktop = Place(new QPushButton(T("GAD00540"), page), 546, 2, 72, 24, "DesktopButton");
-  connect(desktop, &QPushButton::clicked, this, &MainWindow::DesktopCommand);
-  auto* path = Place(new QPushButton(T("GAD00093"), page), 622, 2, 50, 24, "PathButton");
-  path->setToolTip(T("GAD00094"));
-  connect(path, &QPushButton::clicked, this, &MainWindow::PathCommand);
-  auto* connect_drive =
-      Place(new QPushButton(QStringLiteral("+"), page), 676, 2, 24, 24, "ConnectDriveButton");
-  connect_drive->setToolTip(T("GAD00074"));
-  connect(connect_drive, &QPushButton::clicked, this, &MainWindow::NetworkCommand);
-  auto* disconnect_drive =
-      Place(new QPushButton(QStringLiteral("¬"), page), 702, 2, 24, 24, "DisconnectDriveButton");
-  disconnect_drive->setToolTip(T("GAD00075"));
-  connect(disconnect_drive, &QPushButton::clicked, this, &MainWindow::NetworkCommand);
-
-  auto* frame = Place(new QGroupBox(page), 11, 262, 715, 40, "RecursionFrame");
-  recursive_check_ = Place(new QCheckBox(T("GAD00014"), frame), 10, 10, 200, 20, "RecursiveCheck");
+  auto* frame = Named(new QGroupBox, "RecursionFrame");
+  auto* frame_row = new QHBoxLayout(frame);
+  frame_row->setContentsMargins(7, 1, 5, 1);
+  frame_row->setSpacing(6);
+  recursive_check_ = Named(new QCheckBox(T("GAD00014")), "RecursiveCheck");
   recursive_check_->setFont(Bold(font()));
   recursive_check_->setToolTip(T("GAD00015"));
-  depth_combo_ = Place(new QComboBox(frame), 214, 8, 60, 24, "DepthCombo");
+  depth_combo_ = Named(new QComboBox, "DepthCombo");
   depth_combo_->setToolTip(T("GAD00076"));
   depth_combo_->addItem(QStringLiteral("all"));
   for (int depth = 1; depth <= kMaxDepthLimit; ++depth)
     depth_combo_->addItem(QString::number(depth));
-  Label(frame, T("GAD00033"), 280, 11, 430, 18, "DepthLabel");
+  depth_combo_->setMinimumWidth(60);
+  frame_row->addWidget(recursive_check_);
+  frame_row->addWidget(depth_combo_);
+  frame_row->addWidget(Label(T("GAD00033"), "DepthLabel"));
+  frame_row->addStretch(1);
+  column->addWidget(frame);
 }
 
 void MainWindow::BuildSourcesTab(QWidget* page) {
-  BuildTargetSources(page, Target::kCreated, 0);
-  BuildTargetSources(page, Target::kModified, 362);
+  auto* row = new QHBoxLayout(page);
+  row->setContentsMargins(11, 0, 11, 2);
+  row->setSpacing(9);
+  row->addLayout(BuildTargetSources(Target::kCreated), 1);
+  row->addLayout(BuildTargetSources(Target::kModified), 1);
 }
 
-void MainWindow::BuildTargetSources(QWidget* page, Target target, int dx) {
+QLayout* MainWindow::BuildTargetSources(Target target) {
   const bool created = target == Target::kCreated;
   TargetControls& c = Of(target);
   const char* prefix = created ? "Created" : "Modified";
   const auto name = [&](const char* rest) { return QByteArray(prefix) + rest; };
-  auto* frame = Place(new QGroupBox(page), 11 + dx, 0, 353, 280, name("Frame").constData());
-  c.correct = Place(new QCheckBox(T(created ? "GAD00300" : "GAD00301"), frame), 8, 6, 340, 20,
+  auto* frame = Named(new QGroupBox, name("Frame").constData());
+  auto* column = new QVBoxLayout(frame);
+  column->setContentsMargins(3, 3, 3, 1);
+  column->setSpacing(2);
+  c.correct = Named(new QCheckBox(T(created ? "GAD00300" : "GAD00301")),
                     (QByteArray("Correct") + prefix + "Check").constData());
   c.correct->setFont(Bold(font()));
   c.correct->setChecked(created);
-  auto* hint = Label(frame, T("GAD00350"), 8, 26, 340, 34, name("ListHint").constData());
+  auto* hint = Label(T("GAD00350"), name("ListHint").constData());
   hint->setWordWrap(true);
-  // The full frame's width: Debian's fonts need it for the longest source names.
-  c.sources =
-      Place(new SourceListWidget(target, frame), 6, 62, 341, 190, name("SourceList").constData());
+  c.sources = Named(new SourceListWidget(target, nullptr), name("SourceList").constData());
   c.sources->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  c.reset = Place(new QToolButton(frame), 329, 256, 18, 18, name("ResetImage").constData());
+  c.reset = Named(new QToolButton, name("ResetImage").constData());
   c.reset->setIcon(StandardIcon(QStyle::SP_BrowserReload));
   c.reset->setAutoRaise(true);
   c.reset->setToolTip(T("GAD00351"));
   connect(c.reset, &QToolButton::clicked, this, [&c] { c.sources->Reset(); });
-  c.shift_on =
-      Place(new QCheckBox(T(created ? "GAD00353" : "GAD00354") + QStringLiteral(" ♦³"), frame), 14,
-            254, 310, 22, name("ShiftCheck").constData());
-  c.folder_date = Place(new QCheckBox(T(created ? "GAD00365" : "GAD00366"), page), 12 + dx, 283,
-                        358, 22, (QByteArray("FolderDate") + prefix + "Check").constData());
+  c.shift_on = Named(new QCheckBox(T(created ? "GAD00353" : "GAD00354") + QStringLiteral(" ♦³")),
+                     name("ShiftCheck").constData());
+  column->addWidget(c.correct);
+  column->addWidget(hint);
+  column->addWidget(c.sources, 1);
+  auto* below = Row();
+  below->addSpacing(8);
+  below->addWidget(c.shift_on);
+  below->addStretch(1);
+  below->addWidget(c.reset);
+  column->addLayout(below);
+
+  c.folder_date = Named(new QCheckBox(T(created ? "GAD00365" : "GAD00366")),
+                        (QByteArray("FolderDate") + prefix + "Check").constData());
   c.folder_date->setFont(Bold(font()));
+  auto* outer = new QVBoxLayout;
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(2);
+  outer->addWidget(frame, 1);
+  auto* check_row = Row();
+  check_row->addSpacing(1);
+  check_row->addWidget(c.folder_date);
+  check_row->addStretch(1);
+  outer->addLayout(check_row);
+  return outer;
 }
 
 void MainWindow::BuildPatternsTab(QWidget* page) {
-  BuildTargetPatterns(page, Target::kCreated, 0);
-  BuildTargetPatterns(page, Target::kModified, 362);
+  auto* row = new QHBoxLayout(page);
+  row->setContentsMargins(11, 0, 11, 2);
+  row->setSpacing(9);
+  row->addWidget(BuildTargetPatterns(Target::kCreated), 1);
+  row->addWidget(BuildTargetPatterns(Target::kModified), 1);
 }
 
-void MainWindow::BuildTargetPatterns(QWidget* page, Target target, int dx) {
+QWidget* MainWindow::BuildTargetPatterns(Target target) {
   const bool created = target == Target::kCreated;
   const int which = created ? 0 : 1;
   TargetControls& c = Of(target);
   const QByteArray prefix = created ? "Created" : "Modified";
-  auto* frame =
-      Place(new QGroupBox(page), 11 + dx, 0, 353, 300, (prefix + "PatternFrame").constData());
-  auto* heading = Label(frame, T(created ? "GAD00302" : "GAD00303"), 8, 8, 340, 20,
-                        (prefix + "PatternHeading").constData());
+  auto* frame = Named(new QGroupBox, (prefix + "PatternFrame").constData());
+  auto* column = new QVBoxLayout(frame);
+  // The frame itself adds the style's few pixels around these.
+  column->setContentsMargins(5, 3, 3, 3);
+  column->setSpacing(2);
+  const auto indented = [column](QWidget* widget) {
+    auto* row = Row();
+    row->addSpacing(1);
+    row->addWidget(widget, 1);
+    column->addLayout(row);
+  };
+  auto* heading =
+      Label(T(created ? "GAD00302" : "GAD00303"), (prefix + "PatternHeading").constData());
   heading->setFont(Bold(font()));
-  Label(frame, QStringLiteral("♦¹ ") + T("GAD00355"), 9, 30, 336, 18);
-  c.pattern = Place(new QLineEdit(frame), 8, 50, 233, 24, (prefix + "PatternField").constData());
-  Label(frame, T("GAD00357"), 248, 53, 100, 18);
-  Label(frame, T("GAD00358"), 9, 76, 336, 34)->setWordWrap(true);
+  column->addWidget(heading);
+  indented(Label(QStringLiteral("♦¹ ") + T("GAD00355")));
+  c.pattern = Named(new QLineEdit, (prefix + "PatternField").constData());
+  c.pattern->setMinimumWidth(180);
+  auto* pattern_row = Row(7);
+  pattern_row->addWidget(c.pattern, 1);
+  pattern_row->addWidget(Label(T("GAD00357")));
+  column->addLayout(pattern_row);
+  auto* rule = Label(T("GAD00358"));
+  rule->setWordWrap(true);
+  indented(rule);
   const char* link_keys[] = {"GAD00360", "GAD00361", "GAD00362"};
   for (int k = 0; k < 3; ++k) {
-    auto* link = Label(
-        frame, QStringLiteral("<a href=\"#\">%1</a>").arg(T(link_keys[k]).toHtmlEscaped()), 9,
-        110 + 18 * k, 336, 18, (prefix + "SnippetLink" + QByteArray::number(k + 1)).constData());
+    auto* link = Label(QStringLiteral("<a href=\"#\">%1</a>").arg(T(link_keys[k]).toHtmlEscaped()),
+                       (prefix + "SnippetLink" + QByteArray::number(k + 1)).constData());
     link->setTextFormat(Qt::RichText);
     link->setCursor(Qt::PointingHandCursor);
     connect(link, &QLabel::linkActivated, this, [this, which, k] { OpenSnippetMenu(which, k); });
     c.snippet_links[k] = link;
+    indented(link);
   }
-  Label(frame, QStringLiteral("♦² ") + T("GAD00356"), 9, 170, 336, 18);
-  auto* container = Place(new QWidget(frame), 8, 190, 240, 26, (prefix + "FixedDate").constData());
+  column->addSpacing(6);
+  indented(Label(QStringLiteral("♦² ") + T("GAD00356")));
+  auto* container = Named(new QWidget, (prefix + "FixedDate").constData());
+  auto* pickers = new QHBoxLayout(container);
+  pickers->setContentsMargins(0, 0, 0, 0);
+  pickers->setSpacing(4);
   QFont picker_font = font();
   picker_font.setPointSizeF(picker_font.pointSizeF() + 1);
-  c.fixed_date =
-      Place(new QDateEdit(container), 0, 0, 130, 26, (prefix + "FixedDatePicker").constData());
+  c.fixed_date = Named(new QDateEdit, (prefix + "FixedDatePicker").constData());
   // The language's short form, with the year in full (the picker is for any century).
   QString date_format = ProgramLocale().dateFormat(QLocale::ShortFormat);
   if (!date_format.contains(QStringLiteral("yyyy")))
@@ -399,10 +510,13 @@ void MainWindow::BuildTargetPatterns(QWidget* page, Target target, int dx) {
   c.fixed_date->setDisplayFormat(date_format);
   c.fixed_date->setCalendarPopup(true);
   c.fixed_date->setFont(picker_font);
-  c.fixed_time =
-      Place(new QTimeEdit(container), 134, 0, 106, 26, (prefix + "FixedTimePicker").constData());
+  c.fixed_date->setMinimumWidth(130);
+  c.fixed_time = Named(new QTimeEdit, (prefix + "FixedTimePicker").constData());
   c.fixed_time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
   c.fixed_time->setFont(picker_font);
+  c.fixed_time->setMinimumWidth(106);
+  pickers->addWidget(c.fixed_date, 1);
+  pickers->addWidget(c.fixed_time);
   const QDateTime now = QDateTime::currentDateTime();
   c.fixed_date->setDate(now.date());
   c.fixed_time->setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
@@ -412,8 +526,9 @@ void MainWindow::BuildTargetPatterns(QWidget* page, Target target, int dx) {
   connect(c.fixed_time, &QTimeEdit::timeChanged, this, [this, &c] {
     if (!loading_) c.fixed_touched = true;
   });
-  c.now = Place(new QPushButton(T("GAD00304"), frame), 254, 191, 93, 24,
-                (QByteArray("Now") + prefix + "Button").constData());
+  c.now =
+      Named(new QPushButton(T("GAD00304")), (QByteArray("Now") + prefix + "Button").constData());
+  c.now->setMinimumWidth(93);
   connect(c.now, &QPushButton::clicked, this, [&c] {
     const QDateTime moment = QDateTime::currentDateTime();
     c.fixed_date->setDate(moment.date());
@@ -421,91 +536,138 @@ void MainWindow::BuildTargetPatterns(QWidget* page, Target target, int dx) {
         QTime(moment.time().hour(), moment.time().minute(), moment.time().second()));
     c.fixed_touched = true;
   });
-  Label(frame, QStringLiteral("♦³ ") + T("GAD00308"), 9, 226, 336, 18);
-  c.sign = Place(new QPushButton(QStringLiteral("+"), frame), 8, 247, 24, 24,
-                 (prefix + "ShiftSign").constData());
+  auto* fixed_row = Row(6);
+  fixed_row->addWidget(container, 1);
+  fixed_row->addWidget(c.now);
+  column->addLayout(fixed_row);
+  column->addSpacing(6);
+  indented(Label(QStringLiteral("♦³ ") + T("GAD00308")));
+  c.sign = SmallButton(QStringLiteral("+"), 24, (prefix + "ShiftSign").constData());
   c.sign->setToolTip(QStringLiteral("+ / -"));
   connect(c.sign, &QPushButton::clicked, this, [&c] {
     c.sign->setText(c.sign->text() == QStringLiteral("+") ? QStringLiteral("-")
                                                           : QStringLiteral("+"));
   });
-  c.hours = Place(new ClampSpinBox(frame), 35, 247, 108, 24, (prefix + "ShiftHours").constData());
+  c.hours = Named(new ClampSpinBox, (prefix + "ShiftHours").constData());
   c.hours->setRange(0, static_cast<int>(kMaxShiftHours));
   c.hours->setToolTip(QStringLiteral("max. 999'999'999 h"));
-  c.minutes =
-      Place(new ClampSpinBox(frame), 146, 247, 48, 24, (prefix + "ShiftMinutes").constData());
+  c.hours->setMinimumWidth(108);
+  c.minutes = Named(new ClampSpinBox, (prefix + "ShiftMinutes").constData());
   c.minutes->setRange(0, 59);
   c.minutes->setToolTip(QStringLiteral("max. 59 Min."));
-  c.seconds =
-      Place(new ClampSpinBox(frame), 197, 247, 48, 24, (prefix + "ShiftSeconds").constData());
+  c.minutes->setMinimumWidth(48);
+  c.seconds = Named(new ClampSpinBox, (prefix + "ShiftSeconds").constData());
   c.seconds->setRange(0, 59);
   c.seconds->setToolTip(QStringLiteral("max. 59 Sec."));
-  c.shift_reset = Place(new QPushButton(QStringLiteral("00:00:00"), frame), 254, 247, 93, 24,
-                        (prefix + "ShiftReset").constData());
+  c.seconds->setMinimumWidth(48);
+  c.shift_reset =
+      Named(new QPushButton(QStringLiteral("00:00:00")), (prefix + "ShiftReset").constData());
+  c.shift_reset->setMinimumWidth(93);
   connect(c.shift_reset, &QPushButton::clicked, this, [&c] {
     c.hours->setValue(0);
     c.minutes->setValue(0);
     c.seconds->setValue(0);
   });
+  auto* shift_row = Row(3);
+  shift_row->addWidget(c.sign);
+  shift_row->addWidget(c.hours, 1);
+  shift_row->addWidget(c.minutes);
+  shift_row->addWidget(c.seconds);
+  shift_row->addSpacing(6);
+  shift_row->addWidget(c.shift_reset);
+  column->addLayout(shift_row);
+  column->addStretch(1);
+  return frame;
 }
 
-void MainWindow::BuildBottom(QWidget* client) {
-  const int y = kBelowPanel;
-  analyse_button_ =
-      Place(new QPushButton(T("GAD00090"), client), 255, 341 + y, 120, 26, "AnalyseButton");
+QGridLayout* MainWindow::BuildBottom() {
+  auto* grid = new QGridLayout;
+  grid->setContentsMargins(3, 2, 0, 0);
+  grid->setHorizontalSpacing(5);
+  grid->setVerticalSpacing(3);
+  // The design's columns: the status text, the run's buttons (and the search field under them),
+  // the stop hint (and the search buttons and the file count).
+  grid->setColumnMinimumWidth(0, 240);
+  grid->setColumnMinimumWidth(1, 247);
+  grid->setColumnStretch(2, 1);
+
+  status_label_ = Label(T("GAD00002a"), "StatusLabel");
+  grid->addWidget(status_label_, 0, 0);
+  analyse_button_ = Named(new QPushButton(T("GAD00090")), "AnalyseButton");
   analyse_button_->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
                                             StandardIcon(QStyle::SP_FileDialogContentsView)));
   analyse_button_->setFont(Bold(font()));
   connect(analyse_button_, &QPushButton::clicked, this, &MainWindow::StartAnalysis);
-  correct_button_ =
-      Place(new QPushButton(T("GAD00091"), client), 382, 341 + y, 120, 26, "CorrectButton");
+  correct_button_ = Named(new QPushButton(T("GAD00091")), "CorrectButton");
   correct_button_->setIcon(StandardIcon(QStyle::SP_DialogApplyButton));
   correct_button_->setFont(Bold(font()));
   correct_button_->setEnabled(false);
   connect(correct_button_, &QPushButton::clicked, this, &MainWindow::StartCorrection);
-  marquee_bar_ = Place(new QProgressBar(client), 255, 342 + y, 247, 23, "MarqueeBar");
+  auto* buttons = Row(7);
+  for (QPushButton* button : {analyse_button_, correct_button_}) {
+    button->setMinimumSize(120, 26);
+    KeepRoomWhenHidden(button);
+    buttons->addWidget(button, 1);
+  }
+  grid->addLayout(buttons, 0, 1);
+  // The bars take the buttons' place while a run shows its progress.
+  marquee_bar_ = Named(new QProgressBar, "MarqueeBar");
   marquee_bar_->setRange(0, 0);
-  marquee_bar_->hide();
-  percent_bar_ = Place(new QProgressBar(client), 255, 342 + y, 247, 23, "PercentBar");
+  percent_bar_ = Named(new QProgressBar, "PercentBar");
   percent_bar_->setRange(0, 100);
-  percent_bar_->hide();
-  stop_hint_ = Label(client, T("GAD00089"), 510, 346 + y, 240, 18, "StopHint");
+  for (QProgressBar* bar : {marquee_bar_, percent_bar_}) {
+    KeepRoomWhenHidden(bar);
+    bar->hide();
+    grid->addWidget(bar, 0, 1);
+  }
+  stop_hint_ = Label(T("GAD00089"), "StopHint");
+  KeepRoomWhenHidden(stop_hint_);
   stop_hint_->hide();
-  status_label_ = Label(client, T("GAD00002a"), 10, 346 + y, 240, 18, "StatusLabel");
-  file_count_ = Label(client, QStringLiteral("0"), 570, 373 + y, 121, 18, "FileCount");
-  file_count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label(client, T("GAD00047"), 695, 373 + y, 55, 18, "FileCountLabel");
-  line_counter_ = Label(client, QStringLiteral(" 0 / 0"), 10, 373 + y, 160, 18, "LineCounter");
-  auto* search_label = Label(client, T("GAD00220"), 170, 373 + y, 80, 18, "SearchLabel");
+  grid->addWidget(stop_hint_, 0, 2);
+
+  line_counter_ = Label(QStringLiteral(" 0 / 0"), "LineCounter");
+  auto* search_label = Label(T("GAD00220"), "SearchLabel");
   search_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  search_field_ = Place(new QLineEdit(client), 255, 369 + y, 247, 23, "SearchField");
+  auto* left = Row(6);
+  left->addWidget(line_counter_, 1);
+  left->addWidget(search_label);
+  grid->addLayout(left, 1, 0);
+  search_field_ = Named(new QLineEdit, "SearchField");
   connect(search_field_, &QLineEdit::returnPressed, this, &MainWindow::SearchOn);
+  grid->addWidget(search_field_, 1, 1);
   QFont search_font = Bold(font());
-  auto* first = Place(new QPushButton(QStringLiteral("|►"), client), 505, 369 + y, 30, 23,
-                      "SearchFirstButton");
+  auto* first = SmallButton(QStringLiteral("|►"), 30, "SearchFirstButton");
   first->setToolTip(T("GAD00222"));
   first->setFont(search_font);
   connect(first, &QPushButton::clicked, this, &MainWindow::SearchFromTop);
-  auto* next = Place(new QPushButton(QStringLiteral("►►"), client), 538, 369 + y, 30, 23,
-                     "SearchNextButton");
+  auto* next = SmallButton(QStringLiteral("►►"), 30, "SearchNextButton");
   next->setToolTip(T("GAD00223"));
   next->setFont(search_font);
   connect(next, &QPushButton::clicked, this, &MainWindow::SearchOn);
+  file_count_ = Label(QStringLiteral("0"), "FileCount");
+  file_count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto* right = Row(3);
+  right->addWidget(first);
+  right->addWidget(next);
+  right->addWidget(file_count_, 1);
+  right->addSpacing(1);
+  right->addWidget(Label(T("GAD00047"), "FileCountLabel"));
+  grid->addLayout(right, 1, 2);
+  return grid;
+}
 
-  list_border_ = new QWidget(client);
+QWidget* MainWindow::BuildList() {
+  list_border_ = new QWidget;
   list_border_->setObjectName(QStringLiteral("ListBorder"));
+  auto* fill = new QVBoxLayout(list_border_);
+  fill->setContentsMargins(0, 0, 0, 0);
   result_grid_ = new ResultGrid(list_, list_border_);
+  fill->addWidget(result_grid_);
+  list_border_->setMinimumHeight(40);
   connect(result_grid_, &ResultGrid::LineCounterChanged, this, &MainWindow::SetLineCounterText);
   connect(result_grid_, &ResultGrid::MenuRequested, this,
           [this](const QPoint& at) { result_menu_->popup(at); });
-}
-
-void MainWindow::LayoutList() {
-  const int top = 395 + kBelowPanel;
-  const int width = std::max(0, client_->width() - 15);
-  const int height = std::max(40, client_->height() - top - 4);
-  list_border_->setGeometry(7, top, width, height);
-  result_grid_->setGeometry(0, 0, width, height);
+  return list_border_;
 }
 
 void MainWindow::OpenSnippetMenu(int target, int which) {
@@ -738,10 +900,6 @@ void MainWindow::DesktopCommand() {
 // ---- events ---------------------------------------------------------------------------------
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == client_ && event->type() == QEvent::Resize) {
-    LayoutList();
-    return false;
-  }
   if ((watched == folder_tree_ || watched == folder_tree_->viewport()) &&
       (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress ||
        event->type() == QEvent::Wheel)) {

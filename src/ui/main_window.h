@@ -18,6 +18,8 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
+class QLayout;
 class QFileSystemModel;
 class QLabel;
 class QLineEdit;
@@ -149,9 +151,10 @@ class MainWindow : public QMainWindow {
   void BuildFolderTab(QWidget* page);
   void BuildSourcesTab(QWidget* page);
   void BuildPatternsTab(QWidget* page);
-  void BuildBottom(QWidget* client);
-  void BuildTargetSources(QWidget* page, Target target, int dx);
-  void BuildTargetPatterns(QWidget* page, Target target, int dx);
+  QGridLayout* BuildBottom();
+  QWidget* BuildList();
+  QLayout* BuildTargetSources(Target target);
+  QWidget* BuildTargetPatterns(Target target);
   QMenu* SnippetMenu(int which);
   void OpenSnippetMenu(int target, int which);
   void OnFolderSelected();
@@ -174,7 +177,6 @@ class MainWindow : public QMainWindow {
   void RemoveLine();
   void SearchFromTop();
   void SearchOn();
-  void LayoutList();
   // Runs `work` on a worker thread with the list held from the grid; `done` follows on the GUI
   // thread.
   void StartRun(std::function<void()> work, std::function<void()> done, bool writes_list = true);
