@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/result_list.h"
+#include "ui/grid_colours.h"
 
 namespace kalvento::ui {
 
@@ -72,7 +73,7 @@ class ResultGrid : public QAbstractScrollArea {
   QString CurrentCellText() const;
   // "Zeile 3 / 120" for the selected line.
   QString LineCounterText() const;
-  // The row colour and the background of the selected cell as painted.
+  // The background of the selected cell as painted (the palette's selection, toned down).
   QColor HighlightColour() const;
 
   // Selects `line` and the cell at list x `click_x`, scrolled into view.
@@ -136,6 +137,7 @@ class ResultGrid : public QAbstractScrollArea {
   int line_height_ = 14;
   int ascent_ = 11;
   std::array<int, kColumnCount + 2> starts_{};
+  GridColours colours_;
   int extent_ = 0;
 };
 
