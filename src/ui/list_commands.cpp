@@ -56,11 +56,11 @@ void MainWindow::RemoveLine() {
     ShowInfo(T("TXT00013"), T("TXT00153"), QMessageBox::Information);
     return;
   }
-  SetFileCountText(CountLowered(file_count_->text(), list_.file_count));
+  SetFileCountText(CountLowered(run_state_.file_count, list_.file_count));
 }
 
 void MainWindow::SearchFromTop() {
-  const QString text = search_field_->text().trimmed();
+  const QString text = run_panel_->SearchText();
   if (text.isEmpty()) return;
   SetWaitCursor(true);
   const bool found = result_grid_->SearchFirst(text);
@@ -69,7 +69,7 @@ void MainWindow::SearchFromTop() {
 }
 
 void MainWindow::SearchOn() {
-  const QString text = search_field_->text().trimmed();
+  const QString text = run_panel_->SearchText();
   if (text.isEmpty()) return;
   SetWaitCursor(true);
   const bool found = result_grid_->SearchNext(text);

@@ -43,65 +43,14 @@
 #include "texts/program_config.h"
 #include "texts/text_table.h"
 #include "ui/clamp_spin_box.h"
+#include "ui/layout_parts.h"
 #include "ui/qt_text.h"
 #include "ui/result_grid.h"
+#include "ui/run_panel.h"
 #include "ui/source_list.h"
 #include "ui/window_run_view.h"
 
 namespace kalvento::ui {
-namespace {
-
-QFont Bold(QFont font) {
-  font.setBold(true);
-  return font;
-}
-
-template <typename W>
-W* Named(W* widget, const char* name) {
-  if (name != nullptr) widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-QLabel* Label(const QString& text, const char* name = nullptr) {
-  auto* label = Named(new QLabel(text), name);
-  label->setWordWrap(false);
-  return label;
-}
-
-// A button that holds a sign or two: as wide as the design drew it, wider only when the font
-// needs it (a text button would otherwise take the style's minimum of several characters).
-QPushButton* SmallButton(const QString& text, int design_width, const char* name) {
-  auto* button = Named(new QPushButton(text), name);
-  QStyleOptionButton option;
-  option.initFrom(button);
-  const QStyle* style = button->style();
-  const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
-  const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
-  const int needed = button->fontMetrics().horizontalAdvance(text) + margin + 2 * frame + 2;
-  button->setFixedWidth(std::max(design_width, needed));
-  return button;
-}
-
-// Rows of controls: the design's gaps, no margins of their own.
-QHBoxLayout* Row(int spacing = 4) {
-  auto* row = new QHBoxLayout;
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(spacing);
-  return row;
-}
-
-// A control whose place must not move when it is swapped for another (buttons and progress bars
-// during a run): it keeps its room while hidden.
-void KeepRoomWhenHidden(QWidget* widget) {
-  QSizePolicy policy = widget->sizePolicy();
-  policy.setRetainSizeWhenHidden(true);
-  widget->setSizePolicy(policy);
-}
-
-// A small icon drawn here, so that no artwork is borrowed.
-QIcon StandardIcon(QStyle::StandardPixmap which) { return qApp->style()->standardIcon(which); }
-
-}  // namespace
 
 QStringList SnippetEntries(int which) {
   // Date parts and time parts come from the text table (their meanings are words); the examples
@@ -180,7 +129,12 @@ MainWindow::MainWindow(StartupContext& context, QSize inner_size, QWidget* paren
   auto* controls = new QVBoxLayout;
   controls->setSpacing(4);
   controls->addWidget(options_panel_);
-  controls->addLayout(BuildBottom());
+  run_panel_ = new RunPanel;
+  connect(run_panel_, &RunPanel::AnalyseClicked, this, &MainWindow::StartAnalysis);
+  connect(run_panel_, &RunPanel::CorrectClicked, this, &MainWindow::StartCorrection);
+  connect(run_panel_, &RunPanel::SearchFromTopClicked, this, &MainWindow::SearchFromTop);
+  connect(run_panel_, &RunPanel::SearchOnClicked, this, &MainWindow::SearchOn);
+  controls->addWidget(run_panel_);
   auto* top = new QHBoxLayout;
   top->setSpacing(0);
   top->addLayout(controls);
@@ -580,82 +534,6 @@ QWidget* MainWindow::BuildTargetPatterns(Target target) {
   return frame;
 }
 
-QGridLayout* MainWindow::BuildBottom() {
-  auto* grid = new QGridLayout;
-  grid->setContentsMargins(3, 2, 0, 0);
-  grid->setHorizontalSpacing(5);
-  grid->setVerticalSpacing(3);
-  // The design's columns: the status text, the run's buttons (and the search field under them),
-  // the stop hint (and the search buttons and the file count).
-  grid->setColumnMinimumWidth(0, 240);
-  grid->setColumnMinimumWidth(1, 247);
-  grid->setColumnStretch(2, 1);
-
-  status_label_ = Label(T("GAD00002a"), "StatusLabel");
-  grid->addWidget(status_label_, 0, 0);
-  analyse_button_ = Named(new QPushButton(T("GAD00090")), "AnalyseButton");
-  analyse_button_->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
-                                            StandardIcon(QStyle::SP_FileDialogContentsView)));
-  analyse_button_->setFont(Bold(font()));
-  connect(analyse_button_, &QPushButton::clicked, this, &MainWindow::StartAnalysis);
-  correct_button_ = Named(new QPushButton(T("GAD00091")), "CorrectButton");
-  correct_button_->setIcon(StandardIcon(QStyle::SP_DialogApplyButton));
-  correct_button_->setFont(Bold(font()));
-  correct_button_->setEnabled(false);
-  connect(correct_button_, &QPushButton::clicked, this, &MainWindow::StartCorrection);
-  auto* buttons = Row(7);
-  for (QPushButton* button : {analyse_button_, correct_button_}) {
-    button->setMinimumSize(120, 26);
-    KeepRoomWhenHidden(button);
-    buttons->addWidget(button, 1);
-  }
-  grid->addLayout(buttons, 0, 1);
-  // The bars take the buttons' place while a run shows its progress.
-  marquee_bar_ = Named(new QProgressBar, "MarqueeBar");
-  marquee_bar_->setRange(0, 0);
-  percent_bar_ = Named(new QProgressBar, "PercentBar");
-  percent_bar_->setRange(0, 100);
-  for (QProgressBar* bar : {marquee_bar_, percent_bar_}) {
-    KeepRoomWhenHidden(bar);
-    bar->hide();
-    grid->addWidget(bar, 0, 1);
-  }
-  stop_hint_ = Label(T("GAD00089"), "StopHint");
-  KeepRoomWhenHidden(stop_hint_);
-  stop_hint_->hide();
-  grid->addWidget(stop_hint_, 0, 2);
-
-  line_counter_ = Label(QStringLiteral(" 0 / 0"), "LineCounter");
-  auto* search_label = Label(T("GAD00220"), "SearchLabel");
-  search_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  auto* left = Row(6);
-  left->addWidget(line_counter_, 1);
-  left->addWidget(search_label);
-  grid->addLayout(left, 1, 0);
-  search_field_ = Named(new QLineEdit, "SearchField");
-  connect(search_field_, &QLineEdit::returnPressed, this, &MainWindow::SearchOn);
-  grid->addWidget(search_field_, 1, 1);
-  QFont search_font = Bold(font());
-  auto* first = SmallButton(QStringLiteral("|►"), 30, "SearchFirstButton");
-  first->setToolTip(T("GAD00222"));
-  first->setFont(search_font);
-  connect(first, &QPushButton::clicked, this, &MainWindow::SearchFromTop);
-  auto* next = SmallButton(QStringLiteral("►►"), 30, "SearchNextButton");
-  next->setToolTip(T("GAD00223"));
-  next->setFont(search_font);
-  connect(next, &QPushButton::clicked, this, &MainWindow::SearchOn);
-  file_count_ = Label(QStringLiteral("0"), "FileCount");
-  file_count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  auto* right = Row(3);
-  right->addWidget(first);
-  right->addWidget(next);
-  right->addWidget(file_count_, 1);
-  right->addSpacing(1);
-  right->addWidget(Label(T("GAD00047"), "FileCountLabel"));
-  grid->addLayout(right, 1, 2);
-  return grid;
-}
-
 QWidget* MainWindow::BuildList() {
   list_border_ = new QWidget;
   list_border_->setObjectName(QStringLiteral("ListBorder"));
@@ -962,49 +840,45 @@ void MainWindow::ShowInfo(const QString& title, const QString& text, int icon) {
 // ---- what a run shows -----------------------------------------------------------------------
 
 void MainWindow::ShowBusyIndicator(bool on) {
-  if (on) {
-    analyse_button_->hide();
-    correct_button_->hide();
-    marquee_bar_->show();
-    stop_hint_->setText(T("GAD00089"));
-    stop_hint_->show();
-  } else {
-    stop_hint_->hide();
-    marquee_bar_->hide();
-    analyse_button_->show();
-    correct_button_->show();
-  }
+  run_state_.busy = on;
+  run_state_.stop_hint.clear();
+  run_state_.stop_hint_shown = on;
+  run_panel_->Apply(run_state_);
 }
 
 void MainWindow::ShowListProgress(int percent) {
   if (percent < 0) {
-    progress_shown_ = false;
-    stop_hint_->hide();
-    percent_bar_->hide();
-    analyse_button_->show();
-    correct_button_->show();
-    return;
+    run_state_.percent = -1;
+    run_state_.stop_hint_shown = false;
+  } else {
+    if (run_state_.percent < 0) {
+      run_state_.stop_hint.clear();
+      run_state_.stop_hint_shown = true;
+    }
+    run_state_.percent = std::clamp(percent, 0, 100);
   }
-  if (!progress_shown_) {
-    progress_shown_ = true;
-    analyse_button_->hide();
-    correct_button_->hide();
-    stop_hint_->setText(T("GAD00089"));
-    stop_hint_->show();
-    percent_bar_->show();
-  }
-  percent_bar_->setValue(std::clamp(percent, 0, 100));
+  run_panel_->Apply(run_state_);
 }
 
 void MainWindow::SetStatusText(const QString& text) { status_field_->setText(text); }
-void MainWindow::SetFileCountText(const QString& text) { file_count_->setText(text); }
-void MainWindow::SetLineCounterText(const QString& text) { line_counter_->setText(text); }
+void MainWindow::SetFileCountText(const QString& text) {
+  run_state_.file_count = text;
+  run_panel_->Apply(run_state_);
+}
+void MainWindow::SetLineCounterText(const QString& text) {
+  run_state_.line_counter = text;
+  run_panel_->Apply(run_state_);
+}
 void MainWindow::SetStopHint(const QString& text, bool visible) {
-  stop_hint_->setText(text);
-  stop_hint_->setVisible(visible);
+  run_state_.stop_hint = text;
+  run_state_.stop_hint_shown = visible;
+  run_panel_->Apply(run_state_);
 }
 void MainWindow::ResetListView() { result_grid_->ResetSelection(); }
-void MainWindow::SetCorrectEnabled(bool enabled) { correct_button_->setEnabled(enabled); }
+void MainWindow::SetCorrectEnabled(bool enabled) {
+  run_state_.correct_enabled = enabled;
+  run_panel_->Apply(run_state_);
+}
 void MainWindow::SelectDepth(int depth_limit) {
   depth_combo_->setCurrentIndex(std::clamp(depth_limit, 0, kMaxDepthLimit));
 }
@@ -1026,7 +900,7 @@ void MainWindow::StartRun(std::function<void()> work, std::function<void()> done
   list_held_ = writes_list;
   run_done_ = std::move(done);
   run_view_ = std::make_unique<WindowRunView>(*this);
-  run_view_->SetFileCountCache(file_count_->text().toStdString());
+  run_view_->SetFileCountCache(run_state_.file_count.toStdString());
   run_thread_ = QThread::create(std::move(work));
   run_thread_->setObjectName(QStringLiteral("KalventoRun"));
   connect(run_thread_, &QThread::finished, this, &MainWindow::OnRunThreadFinished);
@@ -1041,11 +915,9 @@ void MainWindow::OnRunThreadFinished() {
   list_held_ = false;
   // Whatever the run left behind, the buttons are back.
   SetWaitCursor(false);
-  marquee_bar_->hide();
-  percent_bar_->hide();
-  progress_shown_ = false;
-  analyse_button_->show();
-  correct_button_->show();
+  run_state_.busy = false;
+  run_state_.percent = -1;
+  run_panel_->Apply(run_state_);
   if (run_done_) {
     auto done = std::move(run_done_);
     run_done_ = nullptr;

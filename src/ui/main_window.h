@@ -13,6 +13,7 @@
 #include "engine/result_list.h"
 #include "engine/settings_file.h"
 #include "engine/startup.h"
+#include "ui/run_panel.h"
 
 class QAction;
 class QCheckBox;
@@ -151,7 +152,6 @@ class MainWindow : public QMainWindow {
   void BuildFolderTab(QWidget* page);
   void BuildSourcesTab(QWidget* page);
   void BuildPatternsTab(QWidget* page);
-  QGridLayout* BuildBottom();
   QWidget* BuildList();
   QLayout* BuildTargetSources(Target target);
   QWidget* BuildTargetPatterns(Target target);
@@ -197,16 +197,9 @@ class MainWindow : public QMainWindow {
   QCheckBox* recursive_check_ = nullptr;
   QComboBox* depth_combo_ = nullptr;
   std::array<TargetControls, 2> targets_;
-  QPushButton* analyse_button_ = nullptr;
-  QPushButton* correct_button_ = nullptr;
-  QProgressBar* marquee_bar_ = nullptr;
-  QProgressBar* percent_bar_ = nullptr;
-  QLabel* stop_hint_ = nullptr;
-  QLabel* status_label_ = nullptr;
   QLabel* status_field_ = nullptr;  // the status bar's text; menu tips never cover it
-  QLabel* file_count_ = nullptr;
-  QLabel* line_counter_ = nullptr;
-  QLineEdit* search_field_ = nullptr;
+  RunPanel* run_panel_ = nullptr;
+  RunPanelState run_state_;  // what the run panel shows
   QWidget* client_ = nullptr;
   QWidget* list_border_ = nullptr;
   ResultGrid* result_grid_ = nullptr;
@@ -216,7 +209,6 @@ class MainWindow : public QMainWindow {
   QMenu* result_menu_ = nullptr;
   std::array<QMenu*, 3> snippet_menus_{};
   int snippet_target_ = 0;
-  bool progress_shown_ = false;
   bool list_held_ = false;
   bool loading_ = false;
   bool close_after_run_ = false;
