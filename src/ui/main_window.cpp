@@ -43,6 +43,7 @@
 #include "texts/program_config.h"
 #include "texts/text_table.h"
 #include "ui/clamp_spin_box.h"
+#include "ui/folder_panel.h"
 #include "ui/layout_parts.h"
 #include "ui/qt_text.h"
 #include "ui/result_grid.h"
@@ -113,16 +114,18 @@ MainWindow::MainWindow(StartupContext& context, QSize inner_size, QWidget* paren
   options_panel_->tabBar()->setFont(tab_font);
   options_panel_->tabBar()->setElideMode(Qt::ElideNone);
   options_panel_->tabBar()->setUsesScrollButtons(false);
-  auto* folder_page = new QWidget;
+  folder_panel_ = new FolderPanel;
+  connect(folder_panel_, &FolderPanel::DesktopClicked, this, &MainWindow::DesktopCommand);
+  connect(folder_panel_, &FolderPanel::PathClicked, this, &MainWindow::PathCommand);
+  connect(folder_panel_, &FolderPanel::NetworkClicked, this, &MainWindow::NetworkCommand);
   auto* sources_page = new QWidget;
   auto* patterns_page = new QWidget;
-  options_panel_->addTab(folder_page, StandardIcon(QStyle::SP_DirIcon),
+  options_panel_->addTab(folder_panel_, StandardIcon(QStyle::SP_DirIcon),
                          QStringLiteral("  ") + T("GAD00001a"));
   options_panel_->addTab(sources_page, StandardIcon(QStyle::SP_FileDialogDetailedView),
                          QStringLiteral("  ") + T("GAD00023"));
   options_panel_->addTab(patterns_page, StandardIcon(QStyle::SP_FileDialogContentsView),
                          QStringLiteral("  ") + T("GAD00023a") + QStringLiteral(" ♦¹²³  "));
-  BuildFolderTab(folder_page);
   BuildSourcesTab(sources_page);
   BuildPatternsTab(patterns_page);
 
@@ -274,73 +277,6 @@ QMenu* MainWindow::SnippetMenu(int which) {
     });
   }
   return menu;
-}
-
-void MainWindow::BuildFolderTab(QWidget* page) {
-  auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(11, 2, 11, 4);
-  column->setSpacing(2);
-
-  auto* top = Row();
-  top->addSpacing(5);
-  top->addWidget(Label(T("GAD00017"), "FolderLabel"));
-  top->addStretch(1);
-  auto* refresh = Named(new QPushButton(T("GAD00168")), "RefreshButton");
-  refresh->setMinimumWidth(112);
-  refresh->setToolTip(T("GAD00169"));
-  connect(refresh, &QPushButton::clicked, this, &MainWindow::RefreshTree);
-  auto* desktop = Named(new QPushButton(T("GAD00540")), "DesktopButton");
-  desktop->setMinimumWidth(72);
-  connect(desktop, &QPushButton::clicked, this, &MainWindow::DesktopCommand);
-  auto* path = SmallButton(T("GAD00093"), 50, "PathButton");
-  path->setToolTip(T("GAD00094"));
-  connect(path, &QPushButton::clicked, this, &MainWindow::PathCommand);
-  auto* connect_drive = SmallButton(QStringLiteral("+"), 24, "ConnectDriveButton");
-  connect_drive->setToolTip(T("GAD00074"));
-  connect(connect_drive, &QPushButton::clicked, this, &MainWindow::NetworkCommand);
-  auto* disconnect_drive = SmallButton(QStringLiteral("¬"), 24, "DisconnectDriveButton");
-  disconnect_drive->setToolTip(T("GAD00075"));
-  connect(disconnect_drive, &QPushButton::clicked, this, &MainWindow::NetworkCommand);
-  for (QPushButton* button : {refresh, desktop, path}) top->addWidget(button);
-  top->addSpacing(4);
-  top->addWidget(connect_drive);
-  top->addWidget(disconnect_drive);
-  column->addLayout(top);
-
-  folder_tree_ = Named(new QTreeView, "FolderTree");
-  folder_tree_->setMinimumHeight(120);
-  folder_model_ = new QFileSystemModel(this);
-  // Folders only, hidden ones too; links are not listed, so no walk can loop.
-  folder_model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
-  folder_model_->setResolveSymlinks(false);
-  folder_model_->setRootPath(QStringLiteral("/"));
-  folder_tree_->setModel(folder_model_);
-  for (int column_index = 1; column_index < folder_model_->columnCount(); ++column_index) {
-    folder_tree_->hideColumn(column_index);
-  }
-  folder_tree_->setHeaderHidden(true);
-  folder_tree_->setRootIndex(folder_model_->index(QString()));
-  WatchFolderModel();
-  column->addWidget(folder_tree_, 1);
-
-  auto* frame = Named(new QGroupBox, "RecursionFrame");
-  auto* frame_row = new QHBoxLayout(frame);
-  frame_row->setContentsMargins(7, 1, 5, 1);
-  frame_row->setSpacing(6);
-  recursive_check_ = Named(new QCheckBox(T("GAD00014")), "RecursiveCheck");
-  recursive_check_->setFont(Bold(font()));
-  recursive_check_->setToolTip(T("GAD00015"));
-  depth_combo_ = Named(new QComboBox, "DepthCombo");
-  depth_combo_->setToolTip(T("GAD00076"));
-  depth_combo_->addItem(QStringLiteral("all"));
-  for (int depth = 1; depth <= kMaxDepthLimit; ++depth)
-    depth_combo_->addItem(QString::number(depth));
-  depth_combo_->setMinimumWidth(60);
-  frame_row->addWidget(recursive_check_);
-  frame_row->addWidget(depth_combo_);
-  frame_row->addWidget(Label(T("GAD00033"), "DepthLabel"));
-  frame_row->addStretch(1);
-  column->addWidget(frame);
 }
 
 void MainWindow::BuildSourcesTab(QWidget* page) {
@@ -572,8 +508,7 @@ void MainWindow::LoadIntoControls(const StoredSettings& settings) {
   loading_ = true;
   stored_ = settings;
   const CorrectionSettings& correction = settings.correction;
-  depth_combo_->setCurrentIndex(std::clamp(correction.depth_limit, 0, kMaxDepthLimit));
-  recursive_check_->setChecked(correction.recursive);
+  folder_panel_->Load(correction, settings.last_directory);
   for (Target target : {Target::kCreated, Target::kModified}) {
     const TargetSettings& from = correction.Of(target);
     TargetControls& c = Of(target);
@@ -599,16 +534,13 @@ void MainWindow::LoadIntoControls(const StoredSettings& settings) {
   for (QAction* action : language_actions_) {
     action->setChecked(action->objectName().endsWith(QLatin1Char('_') + Q(settings.language)));
   }
-  // The folder as saved: shown in the tree when it still exists, kept either way.
-  current_folder_ = settings.last_directory;
   loading_ = false;
 }
 
 StoredSettings MainWindow::SettingsFromControls() const {
   StoredSettings settings = stored_;
   CorrectionSettings& correction = settings.correction;
-  correction.depth_limit = depth_combo_->currentIndex();
-  correction.recursive = recursive_check_->isChecked();
+  folder_panel_->Save(correction, settings.last_directory);
   for (Target target : {Target::kCreated, Target::kModified}) {
     TargetSettings& to = correction.Of(target);
     const TargetControls& c = Of(target);
@@ -636,7 +568,6 @@ StoredSettings MainWindow::SettingsFromControls() const {
     }
   }
   settings.create_log = log_action_->isChecked();
-  settings.last_directory = current_folder_;
   return settings;
 }
 
@@ -700,20 +631,10 @@ void MainWindow::ShowAsLeft(const StoredSettings& settings) {
 // ---- folders --------------------------------------------------------------------------------
 
 bool MainWindow::SelectFolder(const std::string& folder) {
-  if (folder.empty() || !platform::IsFolder(platform::WithoutTrailingSlash(folder))) return false;
-  const QModelIndex index = folder_model_->index(Q(platform::WithoutTrailingSlash(folder)));
-  if (!index.isValid()) return false;
-  for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
-    folder_tree_->expand(parent);
-  }
-  folder_tree_->setCurrentIndex(index);
-  folder_tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
-  current_folder_ = platform::WithTrailingSlash(folder);
-  folder_tree_->setFocus();
-  // The model reads folders in the background: show the folder again once its parents are read.
-  pending_folder_ = index;
-  return true;
+  return folder_panel_->SelectFolder(folder);
 }
+
+const std::string& MainWindow::CurrentFolder() const { return folder_panel_->CurrentFolder(); }
 
 void MainWindow::SelectStartFolder(const std::string& saved) {
   if (SelectFolder(saved)) return;
@@ -728,47 +649,6 @@ void MainWindow::RaiseFromSecondStart() {
   activateWindow();
 }
 
-void MainWindow::WatchFolderModel() {
-  connect(folder_tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          &MainWindow::OnFolderSelected);
-  // Until the user takes over the tree, every folder the model reads in may move the chosen one.
-  const auto show_pending = [this] {
-    if (pending_folder_.isValid()) {
-      folder_tree_->scrollTo(pending_folder_, QAbstractItemView::PositionAtCenter);
-    }
-  };
-  // Queued: the view must have taken in the new rows before it can scroll to one of them.
-  connect(folder_model_, &QFileSystemModel::directoryLoaded, this, show_pending,
-          Qt::QueuedConnection);
-  connect(folder_model_, &QFileSystemModel::rowsInserted, this, show_pending, Qt::QueuedConnection);
-  connect(folder_tree_->verticalScrollBar(), &QScrollBar::sliderPressed, this,
-          [this] { pending_folder_ = QPersistentModelIndex(); });
-}
-
-void MainWindow::OnFolderSelected() {
-  if (loading_) return;
-  const QModelIndex index = folder_tree_->currentIndex();
-  if (!index.isValid()) return;
-  const QString path = folder_model_->filePath(index);
-  if (path.isEmpty()) return;
-  current_folder_ = platform::WithTrailingSlash(path.toStdString());
-}
-
-void MainWindow::RefreshTree() {
-  // A fresh model reads every folder again.
-  QFileSystemModel* old = folder_model_;
-  folder_model_ = new QFileSystemModel(this);
-  folder_model_->setFilter(old->filter());
-  folder_model_->setResolveSymlinks(false);
-  folder_model_->setRootPath(QStringLiteral("/"));
-  folder_tree_->setModel(folder_model_);
-  for (int column = 1; column < folder_model_->columnCount(); ++column)
-    folder_tree_->hideColumn(column);
-  WatchFolderModel();
-  old->deleteLater();
-  SelectFolder(current_folder_);
-}
-
 void MainWindow::DesktopCommand() {
   if (!SelectFolder(context_.folders.desktop)) {
     ShowInfo(T("TXT00013"), T("TXT00814"), QMessageBox::Information);
@@ -778,11 +658,6 @@ void MainWindow::DesktopCommand() {
 // ---- events ---------------------------------------------------------------------------------
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == folder_tree_ || watched == folder_tree_->viewport()) &&
-      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress ||
-       event->type() == QEvent::Wheel)) {
-    pending_folder_ = QPersistentModelIndex();
-  }
   if (run_thread_ == nullptr) return QMainWindow::eventFilter(watched, event);
   // During a run only Escape reaches the window; dialogs the run opened work as usual.
   auto* widget = qobject_cast<QWidget*>(watched);
@@ -879,9 +754,7 @@ void MainWindow::SetCorrectEnabled(bool enabled) {
   run_state_.correct_enabled = enabled;
   run_panel_->Apply(run_state_);
 }
-void MainWindow::SelectDepth(int depth_limit) {
-  depth_combo_->setCurrentIndex(std::clamp(depth_limit, 0, kMaxDepthLimit));
-}
+void MainWindow::SelectDepth(int depth_limit) { folder_panel_->SelectDepth(depth_limit); }
 void MainWindow::SetWaitCursor(bool on) {
   if (on) {
     QApplication::setOverrideCursor(Qt::WaitCursor);

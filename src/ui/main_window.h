@@ -37,6 +37,7 @@ class QTreeView;
 namespace kalvento::ui {
 
 class ClampSpinBox;
+class FolderPanel;
 class ResultGrid;
 class SourceListWidget;
 class WindowRunView;
@@ -94,7 +95,7 @@ class MainWindow : public QMainWindow {
   // Start-up: MainWindowState and the saved geometry.
   void ShowAsLeft(const StoredSettings& settings);
   // The folder to analyse, with a trailing "/" (empty before one was chosen).
-  const std::string& CurrentFolder() const { return current_folder_; }
+  const std::string& CurrentFolder() const;
   // Makes `folder` current and selects it in the tree, when it is an existing folder.
   bool SelectFolder(const std::string& folder);
   // Start-up: the saved folder, or where a first start begins (the pictures folder of the XDG
@@ -149,7 +150,6 @@ class MainWindow : public QMainWindow {
 
  private:
   void BuildMenus();
-  void BuildFolderTab(QWidget* page);
   void BuildSourcesTab(QWidget* page);
   void BuildPatternsTab(QWidget* page);
   QWidget* BuildList();
@@ -157,9 +157,6 @@ class MainWindow : public QMainWindow {
   QWidget* BuildTargetPatterns(Target target);
   QMenu* SnippetMenu(int which);
   void OpenSnippetMenu(int target, int which);
-  void OnFolderSelected();
-  void WatchFolderModel();
-  void RefreshTree();
   void DesktopCommand();
   void NetworkCommand();
   void ShortcutCommand();
@@ -186,16 +183,11 @@ class MainWindow : public QMainWindow {
 
   StartupContext& context_;
   StoredSettings stored_;  // what the controls do not hold (export file, log, geometry, ...)
-  std::string current_folder_;
-  QPersistentModelIndex pending_folder_;  // shown again while the tree model reads its parents
   ResultList list_;
   DialogHooks hooks_;
 
   QTabWidget* options_panel_ = nullptr;
-  QTreeView* folder_tree_ = nullptr;
-  QFileSystemModel* folder_model_ = nullptr;
-  QCheckBox* recursive_check_ = nullptr;
-  QComboBox* depth_combo_ = nullptr;
+  FolderPanel* folder_panel_ = nullptr;
   std::array<TargetControls, 2> targets_;
   QLabel* status_field_ = nullptr;  // the status bar's text; menu tips never cover it
   RunPanel* run_panel_ = nullptr;

@@ -78,12 +78,12 @@ QString DesktopExecQuoted(const QString& path) {
 
 void MainWindow::StartAnalysis() {
   if (RunActive()) return;
-  if (current_folder_.empty()) {
+  if (CurrentFolder().empty()) {
     ShowInfo(T("TXT00013"), T("TXT00813"), QMessageBox::Information);
     return;
   }
   auto request = std::make_shared<AnalysisRequest>();
-  request->folder = current_folder_;
+  request->folder = CurrentFolder();
   request->settings = SettingsFromControls().correction;
   FillFixedDates(request->settings, targets_);
   request->context = ReaderContextFor(context_.tools, context_.folders.temp);
@@ -94,7 +94,7 @@ void MainWindow::StartCorrection() {
   if (RunActive()) return;
   auto request = std::make_shared<CorrectionRequest>();
   const StoredSettings settings = SettingsFromControls();
-  request->current_folder = current_folder_;
+  request->current_folder = CurrentFolder();
   request->create_log = settings.create_log;
   request->folder_date_created = settings.correction.created.folder_date;
   request->folder_date_modified = settings.correction.modified.folder_date;
@@ -141,7 +141,7 @@ void MainWindow::ExportCommand() {
   request->type = type;
   request->path = path;
   request->creator = windowTitle().toStdString();
-  request->current_folder = current_folder_;
+  request->current_folder = CurrentFolder();
   StartRun([this, request] { ExportList(list_, *request, *run_view_); }, [] {}, false);
 }
 

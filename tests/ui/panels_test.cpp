@@ -1,15 +1,18 @@
 // SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The window's panels on their own: what the run panel shows for each state of a run.
+// The window's panels on their own: what the run panel shows for each state of a run, the folder
+// panel's settings and folder.
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "texts/text_table.h"
+#include "ui/folder_panel.h"
 #include "ui/run_panel.h"
 
 using namespace kalvento;
@@ -89,6 +92,32 @@ class PanelsTest : public QObject {
                       Qt::LeftButton);
     QCOMPARE(analyse.count(), 1);
     QCOMPARE(search.count(), 1);
+  }
+
+  void TheFolderPanelKeepsItsSettingsAndFolder() {
+    FolderPanel panel;
+    CorrectionSettings settings;
+    settings.depth_limit = 7;
+    settings.recursive = false;
+    // A saved folder that no longer exists is kept as it was saved.
+    panel.Load(settings, "/no/such/folder/");
+    CorrectionSettings saved;
+    saved.recursive = true;
+    std::string folder;
+    panel.Save(saved, folder);
+    QCOMPARE(saved.depth_limit, 7);
+    QCOMPARE(saved.recursive, false);
+    QCOMPARE(folder, std::string("/no/such/folder/"));
+    QVERIFY(!panel.SelectFolder("/no/such/folder/"));
+    QCOMPARE(panel.CurrentFolder(), std::string("/no/such/folder/"));
+    // An existing folder becomes current, with its trailing slash.
+    QTemporaryDir dir;
+    QVERIFY(panel.SelectFolder(dir.path().toStdString()));
+    QCOMPARE(panel.CurrentFolder(), dir.path().toStdString() + "/");
+    // The depth a run settles on, within the list's limits.
+    panel.SelectDepth(99);
+    panel.Save(saved, folder);
+    QCOMPARE(saved.depth_limit, kMaxDepthLimit);
   }
 };
 
