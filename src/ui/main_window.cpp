@@ -49,47 +49,17 @@
 #include "ui/result_grid.h"
 #include "ui/run_panel.h"
 #include "ui/source_list.h"
+#include "ui/target_editor.h"
 #include "ui/window_run_view.h"
 
 namespace kalvento::ui {
-
-QStringList SnippetEntries(int which) {
-  // Date parts and time parts come from the text table (their meanings are words); the examples
-  // are patterns and dates only.
-  static constexpr std::array<std::array<const char*, 7>, 2> kKeys = {{
-      {"GAD00520", "GAD00521", "GAD00522", "GAD00523", "GAD00524", "GAD00525", "GAD00526"},
-      {"GAD00530", "GAD00531", "GAD00532", "GAD00533", "GAD00534", nullptr, nullptr},
-  }};
-  if (which < 2) {
-    QStringList entries;
-    for (const char* key : kKeys[static_cast<size_t>(which)]) {
-      if (key != nullptr) entries.append(Q(Text(key)));
-    }
-    return entries;
-  }
-  return {
-      QStringLiteral("YYYY-MM-DD hh:mm:ss        2017-12-03 09:10:55"),
-      QStringLiteral("YYYY-MM-DD hh.mm.ss        2017-12-03 09.10.55"),
-      QStringLiteral("YYYY-MM-DD hhmm             2017-12-03 0910"),
-      QStringLiteral("YYYY-MM-DD_hhmmss         2017-12-03_091055"),
-      QStringLiteral("DD.MM.YYYY hh:mm:ss         12.3.2017 09:10:55"),
-      QStringLiteral("DD-MM-YYYY hh.mm            12-3-2017 09.10"),
-      QStringLiteral("YYYYMMDD_hhmmss             20171203_091055"),
-      QStringLiteral("DD MMM YY hh:mm               3 Dec 17 09:10"),
-      QStringLiteral("DD. MMM YYYY hh.mm.ss     3. December 2017 09.10.55"),
-  };
-}
-
-QString SnippetPattern(const QString& entry) {
-  const qsizetype blanks = entry.indexOf(QStringLiteral("  "));
-  return blanks < 0 ? entry : entry.left(blanks);
-}
 
 MainWindow::MainWindow(StartupContext& context, QSize inner_size, QWidget* parent)
     : QMainWindow(parent), context_(context), stored_(DefaultSettings(context.folders.documents)) {
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(Q(config::ProgramName()));
   setLocale(ProgramLocale());
+  targets_ = {new TargetEditor(Target::kCreated, this), new TargetEditor(Target::kModified, this)};
   run_view_ = std::make_unique<WindowRunView>(*this);
 
   BuildMenus();
@@ -260,214 +230,20 @@ void MainWindow::BuildMenus() {
   menu_entry("MEN00098", &MainWindow::ShowLineProperties, "LinePropertiesAction");
   result_menu_->addSeparator();
   menu_entry("MEN00140", &MainWindow::ExportCommand, "ListExportAction");
-
-  for (int which = 0; which < 3; ++which) snippet_menus_[which] = SnippetMenu(which);
-}
-
-QMenu* MainWindow::SnippetMenu(int which) {
-  auto* menu = new QMenu(this);
-  menu->setObjectName(QStringLiteral("SnippetMenu%1").arg(which + 1));
-  for (const QString& entry : SnippetEntries(which)) {
-    menu->addAction(entry, this, [this, which, entry] {
-      if (which == 2) {
-        TakeExample(snippet_target_, entry);
-      } else {
-        InsertSnippet(snippet_target_, entry);
-      }
-    });
-  }
-  return menu;
 }
 
 void MainWindow::BuildSourcesTab(QWidget* page) {
   auto* row = new QHBoxLayout(page);
   row->setContentsMargins(11, 0, 11, 2);
   row->setSpacing(9);
-  row->addLayout(BuildTargetSources(Target::kCreated), 1);
-  row->addLayout(BuildTargetSources(Target::kModified), 1);
-}
-
-QLayout* MainWindow::BuildTargetSources(Target target) {
-  const bool created = target == Target::kCreated;
-  TargetControls& c = Of(target);
-  const char* prefix = created ? "Created" : "Modified";
-  const auto name = [&](const char* rest) { return QByteArray(prefix) + rest; };
-  auto* frame = Named(new QGroupBox, name("Frame").constData());
-  auto* column = new QVBoxLayout(frame);
-  column->setContentsMargins(3, 3, 3, 1);
-  column->setSpacing(2);
-  c.correct = Named(new QCheckBox(T(created ? "GAD00300" : "GAD00301")),
-                    (QByteArray("Correct") + prefix + "Check").constData());
-  c.correct->setFont(Bold(font()));
-  c.correct->setChecked(created);
-  auto* hint = Label(T("GAD00350"), name("ListHint").constData());
-  hint->setWordWrap(true);
-  c.sources = Named(new SourceListWidget(target, nullptr), name("SourceList").constData());
-  c.sources->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  c.reset = Named(new QToolButton, name("ResetImage").constData());
-  c.reset->setIcon(StandardIcon(QStyle::SP_BrowserReload));
-  c.reset->setAutoRaise(true);
-  c.reset->setToolTip(T("GAD00351"));
-  connect(c.reset, &QToolButton::clicked, this, [&c] { c.sources->Reset(); });
-  c.shift_on = Named(new QCheckBox(T(created ? "GAD00353" : "GAD00354") + QStringLiteral(" ♦³")),
-                     name("ShiftCheck").constData());
-  column->addWidget(c.correct);
-  column->addWidget(hint);
-  column->addWidget(c.sources, 1);
-  auto* below = Row();
-  below->addSpacing(8);
-  below->addWidget(c.shift_on);
-  below->addStretch(1);
-  below->addWidget(c.reset);
-  column->addLayout(below);
-
-  c.folder_date = Named(new QCheckBox(T(created ? "GAD00365" : "GAD00366")),
-                        (QByteArray("FolderDate") + prefix + "Check").constData());
-  c.folder_date->setFont(Bold(font()));
-  auto* outer = new QVBoxLayout;
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(2);
-  outer->addWidget(frame, 1);
-  auto* check_row = Row();
-  check_row->addSpacing(1);
-  check_row->addWidget(c.folder_date);
-  check_row->addStretch(1);
-  outer->addLayout(check_row);
-  return outer;
+  for (TargetEditor* editor : targets_) row->addWidget(editor->BuildSources(), 1);
 }
 
 void MainWindow::BuildPatternsTab(QWidget* page) {
   auto* row = new QHBoxLayout(page);
   row->setContentsMargins(11, 0, 11, 2);
   row->setSpacing(9);
-  row->addWidget(BuildTargetPatterns(Target::kCreated), 1);
-  row->addWidget(BuildTargetPatterns(Target::kModified), 1);
-}
-
-QWidget* MainWindow::BuildTargetPatterns(Target target) {
-  const bool created = target == Target::kCreated;
-  const int which = created ? 0 : 1;
-  TargetControls& c = Of(target);
-  const QByteArray prefix = created ? "Created" : "Modified";
-  auto* frame = Named(new QGroupBox, (prefix + "PatternFrame").constData());
-  auto* column = new QVBoxLayout(frame);
-  // The frame itself adds the style's few pixels around these.
-  column->setContentsMargins(5, 3, 3, 3);
-  column->setSpacing(2);
-  const auto indented = [column](QWidget* widget) {
-    auto* row = Row();
-    row->addSpacing(1);
-    row->addWidget(widget, 1);
-    column->addLayout(row);
-  };
-  auto* heading =
-      Label(T(created ? "GAD00302" : "GAD00303"), (prefix + "PatternHeading").constData());
-  heading->setFont(Bold(font()));
-  column->addWidget(heading);
-  indented(Label(QStringLiteral("♦¹ ") + T("GAD00355")));
-  c.pattern = Named(new QLineEdit, (prefix + "PatternField").constData());
-  c.pattern->setMinimumWidth(180);
-  auto* pattern_row = Row(7);
-  pattern_row->addWidget(c.pattern, 1);
-  pattern_row->addWidget(Label(T("GAD00357")));
-  column->addLayout(pattern_row);
-  auto* rule = Label(T("GAD00358"));
-  rule->setWordWrap(true);
-  indented(rule);
-  const char* link_keys[] = {"GAD00360", "GAD00361", "GAD00362"};
-  for (int k = 0; k < 3; ++k) {
-    auto* link = Label(QStringLiteral("<a href=\"#\">%1</a>").arg(T(link_keys[k]).toHtmlEscaped()),
-                       (prefix + "SnippetLink" + QByteArray::number(k + 1)).constData());
-    link->setTextFormat(Qt::RichText);
-    link->setCursor(Qt::PointingHandCursor);
-    connect(link, &QLabel::linkActivated, this, [this, which, k] { OpenSnippetMenu(which, k); });
-    c.snippet_links[k] = link;
-    indented(link);
-  }
-  column->addSpacing(6);
-  indented(Label(QStringLiteral("♦² ") + T("GAD00356")));
-  auto* container = Named(new QWidget, (prefix + "FixedDate").constData());
-  auto* pickers = new QHBoxLayout(container);
-  pickers->setContentsMargins(0, 0, 0, 0);
-  pickers->setSpacing(4);
-  QFont picker_font = font();
-  picker_font.setPointSizeF(picker_font.pointSizeF() + 1);
-  c.fixed_date = Named(new QDateEdit, (prefix + "FixedDatePicker").constData());
-  // The language's short form, with the year in full (the picker is for any century).
-  QString date_format = ProgramLocale().dateFormat(QLocale::ShortFormat);
-  if (!date_format.contains(QStringLiteral("yyyy")))
-    date_format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-  c.fixed_date->setDisplayFormat(date_format);
-  c.fixed_date->setCalendarPopup(true);
-  c.fixed_date->setFont(picker_font);
-  c.fixed_date->setMinimumWidth(130);
-  c.fixed_time = Named(new QTimeEdit, (prefix + "FixedTimePicker").constData());
-  c.fixed_time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-  c.fixed_time->setFont(picker_font);
-  c.fixed_time->setMinimumWidth(106);
-  pickers->addWidget(c.fixed_date, 1);
-  pickers->addWidget(c.fixed_time);
-  const QDateTime now = QDateTime::currentDateTime();
-  c.fixed_date->setDate(now.date());
-  c.fixed_time->setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-  connect(c.fixed_date, &QDateEdit::dateChanged, this, [this, &c] {
-    if (!loading_) c.fixed_touched = true;
-  });
-  connect(c.fixed_time, &QTimeEdit::timeChanged, this, [this, &c] {
-    if (!loading_) c.fixed_touched = true;
-  });
-  c.now =
-      Named(new QPushButton(T("GAD00304")), (QByteArray("Now") + prefix + "Button").constData());
-  c.now->setMinimumWidth(93);
-  connect(c.now, &QPushButton::clicked, this, [&c] {
-    const QDateTime moment = QDateTime::currentDateTime();
-    c.fixed_date->setDate(moment.date());
-    c.fixed_time->setTime(
-        QTime(moment.time().hour(), moment.time().minute(), moment.time().second()));
-    c.fixed_touched = true;
-  });
-  auto* fixed_row = Row(6);
-  fixed_row->addWidget(container, 1);
-  fixed_row->addWidget(c.now);
-  column->addLayout(fixed_row);
-  column->addSpacing(6);
-  indented(Label(QStringLiteral("♦³ ") + T("GAD00308")));
-  c.sign = SmallButton(QStringLiteral("+"), 24, (prefix + "ShiftSign").constData());
-  c.sign->setToolTip(QStringLiteral("+ / -"));
-  connect(c.sign, &QPushButton::clicked, this, [&c] {
-    c.sign->setText(c.sign->text() == QStringLiteral("+") ? QStringLiteral("-")
-                                                          : QStringLiteral("+"));
-  });
-  c.hours = Named(new ClampSpinBox, (prefix + "ShiftHours").constData());
-  c.hours->setRange(0, static_cast<int>(kMaxShiftHours));
-  c.hours->setToolTip(QStringLiteral("max. 999'999'999 h"));
-  c.hours->setMinimumWidth(108);
-  c.minutes = Named(new ClampSpinBox, (prefix + "ShiftMinutes").constData());
-  c.minutes->setRange(0, 59);
-  c.minutes->setToolTip(QStringLiteral("max. 59 Min."));
-  c.minutes->setMinimumWidth(48);
-  c.seconds = Named(new ClampSpinBox, (prefix + "ShiftSeconds").constData());
-  c.seconds->setRange(0, 59);
-  c.seconds->setToolTip(QStringLiteral("max. 59 Sec."));
-  c.seconds->setMinimumWidth(48);
-  c.shift_reset =
-      Named(new QPushButton(QStringLiteral("00:00:00")), (prefix + "ShiftReset").constData());
-  c.shift_reset->setMinimumWidth(93);
-  connect(c.shift_reset, &QPushButton::clicked, this, [&c] {
-    c.hours->setValue(0);
-    c.minutes->setValue(0);
-    c.seconds->setValue(0);
-  });
-  auto* shift_row = Row(3);
-  shift_row->addWidget(c.sign);
-  shift_row->addWidget(c.hours, 1);
-  shift_row->addWidget(c.minutes);
-  shift_row->addWidget(c.seconds);
-  shift_row->addSpacing(6);
-  shift_row->addWidget(c.shift_reset);
-  column->addLayout(shift_row);
-  column->addStretch(1);
-  return frame;
+  for (TargetEditor* editor : targets_) row->addWidget(editor->BuildPatterns(), 1);
 }
 
 QWidget* MainWindow::BuildList() {
@@ -484,57 +260,27 @@ QWidget* MainWindow::BuildList() {
   return list_border_;
 }
 
-void MainWindow::OpenSnippetMenu(int target, int which) {
-  snippet_target_ = target;
-  snippet_menus_[static_cast<size_t>(which)]->popup(QCursor::pos());
-}
-
 void MainWindow::InsertSnippet(int target, const QString& entry) {
-  QLineEdit* field = targets_[static_cast<size_t>(target)].pattern;
-  field->setFocus();
-  field->insert(SnippetPattern(entry));
+  targets_[static_cast<size_t>(target)]->InsertSnippet(entry);
 }
 
 void MainWindow::TakeExample(int target, const QString& entry) {
-  QLineEdit* field = targets_[static_cast<size_t>(target)].pattern;
-  field->setText(SnippetPattern(entry));
-  field->setFocus();
-  field->end(false);
+  targets_[static_cast<size_t>(target)]->TakeExample(entry);
 }
 
 // ---- settings -------------------------------------------------------------------------------
 
 void MainWindow::LoadIntoControls(const StoredSettings& settings) {
-  loading_ = true;
   stored_ = settings;
   const CorrectionSettings& correction = settings.correction;
   folder_panel_->Load(correction, settings.last_directory);
   for (Target target : {Target::kCreated, Target::kModified}) {
-    const TargetSettings& from = correction.Of(target);
-    TargetControls& c = Of(target);
-    c.correct->setChecked(from.correct);
-    c.sources->Fill(from.sources);
-    c.folder_date->setChecked(from.folder_date);
-    c.pattern->setText(Q(from.pattern));
-    c.shift_on->setChecked(from.shift_on);
-    c.hours->setValue(static_cast<int>(std::clamp<int64_t>(from.shift_hours, 0, kMaxShiftHours)));
-    c.minutes->setValue(from.shift_minutes);
-    c.seconds->setValue(from.shift_seconds);
-    c.sign->setText(from.shift_sign == "-" ? QStringLiteral("-") : QStringLiteral("+"));
-    c.loaded_fixed = from.fixed;
-    c.fixed_touched = false;
-    if (from.fixed) {
-      const QDate date(from.fixed->year, from.fixed->month, from.fixed->day);
-      const QTime time(from.fixed->hour, from.fixed->minute, from.fixed->second);
-      if (date.isValid()) c.fixed_date->setDate(date);
-      if (time.isValid()) c.fixed_time->setTime(time);
-    }
+    Of(target).Load(correction.Of(target));
   }
   log_action_->setChecked(settings.create_log);
   for (QAction* action : language_actions_) {
     action->setChecked(action->objectName().endsWith(QLatin1Char('_') + Q(settings.language)));
   }
-  loading_ = false;
 }
 
 StoredSettings MainWindow::SettingsFromControls() const {
@@ -542,30 +288,7 @@ StoredSettings MainWindow::SettingsFromControls() const {
   CorrectionSettings& correction = settings.correction;
   folder_panel_->Save(correction, settings.last_directory);
   for (Target target : {Target::kCreated, Target::kModified}) {
-    TargetSettings& to = correction.Of(target);
-    const TargetControls& c = Of(target);
-    to.correct = c.correct->isChecked();
-    to.sources = c.sources->Entries();
-    to.folder_date = c.folder_date->isChecked();
-    to.pattern = c.pattern->text().toStdString();
-    to.shift_on = c.shift_on->isChecked();
-    to.shift_hours = c.hours->value();
-    to.shift_minutes = c.minutes->value();
-    to.shift_seconds = c.seconds->value();
-    to.shift_sign = c.sign->text() == QStringLiteral("-") ? "-" : "+";
-    if (c.fixed_touched) {
-      const QDate date = c.fixed_date->date();
-      const QTime time = c.fixed_time->time();
-      to.fixed = CalendarTime{};
-      to.fixed->year = date.year();
-      to.fixed->month = date.month();
-      to.fixed->day = date.day();
-      to.fixed->hour = time.hour();
-      to.fixed->minute = time.minute();
-      to.fixed->second = time.second();
-    } else {
-      to.fixed = c.loaded_fixed;
-    }
+    Of(target).Save(correction.Of(target));
   }
   settings.create_log = log_action_->isChecked();
   return settings;

@@ -14,6 +14,7 @@
 #include "engine/settings_file.h"
 #include "engine/startup.h"
 #include "ui/run_panel.h"
+#include "ui/target_editor.h"
 
 class QAction;
 class QCheckBox;
@@ -38,32 +39,10 @@ namespace kalvento::ui {
 
 class ClampSpinBox;
 class FolderPanel;
+class TargetEditor;
 class ResultGrid;
 class SourceListWidget;
 class WindowRunView;
-
-// The controls of one target (Created or Modified).
-struct TargetControls {
-  QCheckBox* correct = nullptr;
-  SourceListWidget* sources = nullptr;
-  QToolButton* reset = nullptr;
-  QCheckBox* shift_on = nullptr;
-  QCheckBox* folder_date = nullptr;
-  QLineEdit* pattern = nullptr;
-  QDateEdit* fixed_date = nullptr;
-  QTimeEdit* fixed_time = nullptr;
-  QPushButton* now = nullptr;
-  QPushButton* sign = nullptr;
-  ClampSpinBox* hours = nullptr;
-  ClampSpinBox* minutes = nullptr;
-  ClampSpinBox* seconds = nullptr;
-  QPushButton* shift_reset = nullptr;
-  std::array<QLabel*, 3> snippet_links{};
-  // The fixed date as loaded; kept unless the user sets the pickers (they cannot hold "none" or
-  // an impossible date).
-  std::optional<CalendarTime> loaded_fixed;
-  bool fixed_touched = false;
-};
 
 // What tests put in place of the modal dialogs. Each returns the answer the user would give.
 struct DialogHooks {
@@ -153,10 +132,6 @@ class MainWindow : public QMainWindow {
   void BuildSourcesTab(QWidget* page);
   void BuildPatternsTab(QWidget* page);
   QWidget* BuildList();
-  QLayout* BuildTargetSources(Target target);
-  QWidget* BuildTargetPatterns(Target target);
-  QMenu* SnippetMenu(int which);
-  void OpenSnippetMenu(int target, int which);
   void DesktopCommand();
   void NetworkCommand();
   void ShortcutCommand();
@@ -178,8 +153,8 @@ class MainWindow : public QMainWindow {
   // thread.
   void StartRun(std::function<void()> work, std::function<void()> done, bool writes_list = true);
   void OnRunThreadFinished();
-  TargetControls& Of(Target target) { return targets_[static_cast<size_t>(target)]; }
-  const TargetControls& Of(Target target) const { return targets_[static_cast<size_t>(target)]; }
+  TargetEditor& Of(Target target) { return *targets_[static_cast<size_t>(target)]; }
+  const TargetEditor& Of(Target target) const { return *targets_[static_cast<size_t>(target)]; }
 
   StartupContext& context_;
   StoredSettings stored_;  // what the controls do not hold (export file, log, geometry, ...)
@@ -188,7 +163,7 @@ class MainWindow : public QMainWindow {
 
   QTabWidget* options_panel_ = nullptr;
   FolderPanel* folder_panel_ = nullptr;
-  std::array<TargetControls, 2> targets_;
+  std::array<TargetEditor*, 2> targets_{};
   QLabel* status_field_ = nullptr;  // the status bar's text; menu tips never cover it
   RunPanel* run_panel_ = nullptr;
   RunPanelState run_state_;  // what the run panel shows
@@ -199,10 +174,7 @@ class MainWindow : public QMainWindow {
   // Extras > Language: automatic, German, English ("auto", "de", "en"); applies at next start.
   std::array<QAction*, 3> language_actions_{};
   QMenu* result_menu_ = nullptr;
-  std::array<QMenu*, 3> snippet_menus_{};
-  int snippet_target_ = 0;
   bool list_held_ = false;
-  bool loading_ = false;
   bool close_after_run_ = false;
   int base_height_ = 0;
 
@@ -217,9 +189,5 @@ class MainWindow : public QMainWindow {
 // centred on the primary screen. Saved positions are logical pixels; one written at another scale
 // or for a monitor since unplugged lands off every screen and is centred.
 QRect PlaceOnScreens(const QRect& saved, const QList<QRect>& available, const QRect& primary);
-
-// The snippet menus' entries, exactly as shown; the pattern is the text before the first "  ".
-QStringList SnippetEntries(int which);
-QString SnippetPattern(const QString& entry);
 
 }  // namespace kalvento::ui

@@ -37,23 +37,6 @@
 namespace kalvento::ui {
 namespace {
 
-// A run needs a fixed date even where the file has none yet: the pickers always show one.
-void FillFixedDates(CorrectionSettings& settings, const std::array<TargetControls, 2>& controls) {
-  for (Target target : {Target::kCreated, Target::kModified}) {
-    TargetSettings& chosen = settings.Of(target);
-    if (chosen.fixed) continue;
-    const TargetControls& c = controls[static_cast<size_t>(target)];
-    CalendarTime record;
-    record.year = c.fixed_date->date().year();
-    record.month = c.fixed_date->date().month();
-    record.day = c.fixed_date->date().day();
-    record.hour = c.fixed_time->time().hour();
-    record.minute = c.fixed_time->time().minute();
-    record.second = c.fixed_time->time().second();
-    chosen.fixed = record;
-  }
-}
-
 // A value for an Exec= line of a desktop entry: quoted, with the reserved characters escaped.
 QString DesktopExecQuoted(const QString& path) {
   // Inside the quotes ", `, $ and \ take a backslash; the value's own escaping doubles every
@@ -85,7 +68,9 @@ void MainWindow::StartAnalysis() {
   auto request = std::make_shared<AnalysisRequest>();
   request->folder = CurrentFolder();
   request->settings = SettingsFromControls().correction;
-  FillFixedDates(request->settings, targets_);
+  for (Target target : {Target::kCreated, Target::kModified}) {
+    Of(target).FillFixedDate(request->settings.Of(target));
+  }
   request->context = ReaderContextFor(context_.tools, context_.folders.temp);
   StartRun([this, request] { RunAnalysis(*request, list_, *run_view_); }, [] {});
 }

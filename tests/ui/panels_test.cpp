@@ -2,18 +2,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The window's panels on their own: what the run panel shows for each state of a run, the folder
-// panel's settings and folder.
+// panel's and the target editors' settings.
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
+#include "engine/settings_file.h"
 #include "texts/text_table.h"
 #include "ui/folder_panel.h"
 #include "ui/run_panel.h"
+#include "ui/target_editor.h"
 
 using namespace kalvento;
 using namespace kalvento::ui;
@@ -118,6 +123,47 @@ class PanelsTest : public QObject {
     panel.SelectDepth(99);
     panel.Save(saved, folder);
     QCOMPARE(saved.depth_limit, kMaxDepthLimit);
+  }
+
+  void ATargetEditorGivesBackWhatItWasGiven_data() {
+    QTest::addColumn<bool>("with_fixed");
+    QTest::newRow("fixed date given") << true;
+    QTest::newRow("no fixed date") << false;
+  }
+
+  void ATargetEditorGivesBackWhatItWasGiven() {
+    QFETCH(bool, with_fixed);
+    TargetEditor editor(Target::kModified, nullptr);
+    std::unique_ptr<QWidget> sources(editor.BuildSources());
+    std::unique_ptr<QWidget> patterns(editor.BuildPatterns());
+    TargetSettings given;
+    given.correct = false;
+    given.sources = DecodeSourceList("3,1;0,0;10,1;1,1;2,0;4,0;5,1;6,0;7,0;8,0;9,1;");
+    given.folder_date = true;
+    given.pattern = "IMG_YYYYMMDD_hhmmss";
+    given.shift_on = true;
+    given.shift_hours = 123456;
+    given.shift_minutes = 7;
+    given.shift_seconds = 59;
+    given.shift_sign = "-";
+    // An impossible date survives too: the pickers cannot show it, the editor keeps it.
+    if (with_fixed) given.fixed = DecodeFixedDate("31.02.2017,09:10:55");
+    editor.Load(given);
+    TargetSettings taken;
+    editor.Save(taken);
+    QVERIFY(taken == given);
+    // A run still gets the date the pickers show when none was given.
+    TargetSettings for_run = taken;
+    editor.FillFixedDate(for_run);
+    QVERIFY(for_run.fixed.has_value());
+    // The snippet menus write into this editor's pattern.
+    auto* field = patterns->findChild<QLineEdit*>(QStringLiteral("ModifiedPatternField"));
+    field->setText(QStringLiteral("ab"));
+    field->setCursorPosition(1);
+    patterns->findChild<QMenu*>(QStringLiteral("SnippetMenu1"))->actions()[4]->trigger();
+    QCOMPARE(field->text(), QStringLiteral("aYYYYMMDDb"));
+    editor.Save(taken);
+    QCOMPARE(taken.pattern, std::string("aYYYYMMDDb"));
   }
 };
 
