@@ -50,6 +50,7 @@
 #include "ui/run_panel.h"
 #include "ui/source_list.h"
 #include "ui/target_editor.h"
+#include "ui/window_dialogs.h"
 #include "ui/window_run_view.h"
 
 namespace kalvento::ui {
@@ -59,6 +60,7 @@ MainWindow::MainWindow(StartupContext& context, QSize inner_size, QWidget* paren
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(Q(config::ProgramName()));
   setLocale(ProgramLocale());
+  dialogs_ = std::make_unique<DesktopDialogs>(this);
   targets_ = {new TargetEditor(Target::kCreated, this), new TargetEditor(Target::kModified, this)};
   run_view_ = std::make_unique<WindowRunView>(*this);
 
@@ -420,19 +422,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // ---- dialogs --------------------------------------------------------------------------------
 
 bool MainWindow::AskQuestion(const QString& title, const QString& text, bool default_no) {
-  if (hooks_.question) return hooks_.question(title, text);
-  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, this);
-  box.setDefaultButton(default_no ? QMessageBox::No : QMessageBox::Yes);
-  return box.exec() == QMessageBox::Yes;
+  return dialogs_->Question(title, text, default_no);
 }
 
 void MainWindow::ShowInfo(const QString& title, const QString& text, int icon) {
-  if (hooks_.message) {
-    hooks_.message(title, text);
-    return;
-  }
-  QMessageBox box(static_cast<QMessageBox::Icon>(icon), title, text, QMessageBox::Ok, this);
-  box.exec();
+  dialogs_->Message(title, text, icon);
 }
 
 // ---- what a run shows -----------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "engine/startup.h"
 #include "ui/run_panel.h"
 #include "ui/target_editor.h"
+#include "ui/window_dialogs.h"
 
 class QAction;
 class QCheckBox;
@@ -40,23 +41,10 @@ namespace kalvento::ui {
 class ClampSpinBox;
 class FolderPanel;
 class TargetEditor;
+class WindowDialogs;
 class ResultGrid;
 class SourceListWidget;
 class WindowRunView;
-
-// What tests put in place of the modal dialogs. Each returns the answer the user would give.
-struct DialogHooks {
-  std::function<bool(const QString& title, const QString& text)> question;
-  std::function<void(const QString& title, const QString& text)> message;
-  // The export's save dialog: the chosen file and type, or nothing for Cancel.
-  std::function<std::optional<std::pair<QString, int>>(const QString& proposal, int type)>
-      export_file;
-  std::function<QString(const QString& title, const QString& prompt)> text_input;
-  // The log to undo, chosen in the log folder; empty for Cancel.
-  std::function<QString(const QString& log_folder)> undo_log;
-  // A file, folder or address handed to the desktop to open.
-  std::function<void(const QString& target)> open;
-};
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -99,9 +87,10 @@ class MainWindow : public QMainWindow {
   const std::string& PendingUpdater() const { return updater_path_; }
   const ResultList& Results() const { return list_; }
   ResultGrid* Grid() const { return result_grid_; }
-  void SetDialogHooks(DialogHooks hooks) { hooks_ = std::move(hooks); }
+  // The dialogs the window asks through (the real ones unless a test gives others).
+  void SetDialogs(std::unique_ptr<WindowDialogs> dialogs) { dialogs_ = std::move(dialogs); }
 
-  // Dialog helpers that honour the hooks; used by the run view too.
+  // The dialogs' question and message; used by the run view too.
   bool AskQuestion(const QString& title, const QString& text, bool default_no);
   void ShowInfo(const QString& title, const QString& text, int icon);
 
@@ -159,7 +148,7 @@ class MainWindow : public QMainWindow {
   StartupContext& context_;
   StoredSettings stored_;  // what the controls do not hold (export file, log, geometry, ...)
   ResultList list_;
-  DialogHooks hooks_;
+  std::unique_ptr<WindowDialogs> dialogs_;
 
   QTabWidget* options_panel_ = nullptr;
   FolderPanel* folder_panel_ = nullptr;

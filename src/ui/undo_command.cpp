@@ -2,22 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Undo a correction from its log: pick the log, see in the list what would happen, confirm, run.
-#include <QFileDialog>
-
 #include "engine/undo.h"
 #include "texts/text_table.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
+#include "ui/window_dialogs.h"
 #include "ui/window_run_view.h"
 
 namespace kalvento::ui {
 void MainWindow::UndoCommand() {
   if (RunActive()) return;
   const QString log_folder = QString::fromStdString(context_.folders.log);
-  const QString chosen =
-      hooks_.undo_log
-          ? hooks_.undo_log(log_folder)
-          : QFileDialog::getOpenFileName(this, T("MEN00144"), log_folder, QStringLiteral("*.txt"));
+  const QString chosen = dialogs_->UndoLog(T("MEN00144"), log_folder);
   if (chosen.isEmpty()) return;
   auto request = std::make_shared<UndoRequest>();
   request->log_path = chosen.toStdString();

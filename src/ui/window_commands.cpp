@@ -8,12 +8,9 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimeEdit>
@@ -30,8 +27,8 @@
 #include "texts/program_config.h"
 #include "texts/text_table.h"
 #include "ui/main_window.h"
-#include "ui/properties_dialog.h"
 #include "ui/qt_text.h"
+#include "ui/window_dialogs.h"
 #include "ui/window_run_view.h"
 
 namespace kalvento::ui {
@@ -99,24 +96,8 @@ void MainWindow::ExportCommand() {
   const QFileInfo previous(Q(stored_.export_file));
   const QString proposal = previous.dir().filePath(previous.completeBaseName());
   const int previous_type = IsExportType(stored_.export_type) ? stored_.export_type : 0;
-  std::optional<std::pair<QString, int>> chosen;
-  if (hooks_.export_file) {
-    chosen = hooks_.export_file(proposal, previous_type);
-  } else {
-    QFileDialog dialog(this, T("TXT00120"), proposal);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters[previous_type]);
-    // The dialog itself must not ask about replacing: the export asks.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.selectFile(previous.completeBaseName());
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-      chosen = std::make_pair(
-          dialog.selectedFiles().front(),
-          std::max<int>(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter()))));
-    }
-  }
+  const std::optional<std::pair<QString, int>> chosen =
+      dialogs_->ExportFile(proposal, filters, previous_type);
   if (!chosen || chosen->first.isEmpty() || !IsExportType(chosen->second)) return;
   const int type = chosen->second;
   const std::string path = WithExportExtension(chosen->first.toStdString(), type);
@@ -133,17 +114,7 @@ void MainWindow::ExportCommand() {
 // ---- folders --------------------------------------------------------------------------------
 
 void MainWindow::PathCommand() {
-  QString answer;
-  if (hooks_.text_input) {
-    answer = hooks_.text_input(T("GAD00093"), T("GAD00094"));
-  } else {
-    QInputDialog dialog(this);
-    dialog.setWindowTitle(T("GAD00093"));
-    dialog.setLabelText(T("GAD00094"));
-    dialog.setTextValue(QString());
-    dialog.resize(500, dialog.sizeHint().height());
-    if (dialog.exec() == QDialog::Accepted) answer = dialog.textValue();
-  }
+  const QString answer = dialogs_->TextInput(T("GAD00093"), T("GAD00094"));
   std::string path = answer.trimmed().toStdString();
   if (path.empty()) return;
   if (!platform::IsLocalAbsolutePath(path)) {
@@ -158,12 +129,7 @@ void MainWindow::PathCommand() {
 // ---- the shell ------------------------------------------------------------------------------
 
 void MainWindow::OpenUrl(const QString& url) {
-  if (hooks_.open) {
-    hooks_.open(url);
-    return;
-  }
-  const QUrl target = url.contains(QStringLiteral("://")) ? QUrl(url) : QUrl::fromLocalFile(url);
-  if (!QDesktopServices::openUrl(target)) {
+  if (!dialogs_->Open(url)) {
     ShowInfo(T("TXT00013"), T("TXT00801") + QStringLiteral("\n") + url, QMessageBox::Warning);
   }
 }
@@ -172,7 +138,7 @@ void MainWindow::OpenDocument(const QString& path) { OpenUrl(path); }
 
 void MainWindow::NetworkCommand() {
   // Connecting and disconnecting shares both belong to the file manager's network view.
-  if (!QDesktopServices::openUrl(QUrl(QStringLiteral("network:///")))) {
+  if (!dialogs_->Open(QStringLiteral("network:///"))) {
     ShowInfo(T("TXT00013"), T("TXT00800"), QMessageBox::Information);
   }
 }
@@ -271,12 +237,7 @@ void MainWindow::ShowFileProperties(const QString& path) {
     const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
     if (reply.type() == QDBusMessage::ReplyMessage) return;
   }
-  PropertiesDialog dialog(path, this);
-  if (hooks_.message) {
-    hooks_.message(dialog.windowTitle(), dialog.Summary());
-    return;
-  }
-  dialog.exec();
+  dialogs_->Properties(path);
 }
 
 }  // namespace kalvento::ui
