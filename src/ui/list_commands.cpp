@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "platform/files.h"
+#include "ui/desktop_commands.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 #include "ui/result_grid.h"
@@ -48,7 +49,7 @@ void MainWindow::OpenLineFile() {
 
 void MainWindow::ShowLineProperties() {
   const std::string file = result_grid_->FileOfSelection();
-  if (UsablePath(*this, file, "TXT00150")) ShowFileProperties(Q(file));
+  if (UsablePath(*this, file, "TXT00150")) desktop_->Properties(Q(file));
 }
 
 void MainWindow::RemoveLine() {

@@ -43,6 +43,7 @@
 #include "texts/program_config.h"
 #include "texts/text_table.h"
 #include "ui/clamp_spin_box.h"
+#include "ui/desktop_commands.h"
 #include "ui/folder_panel.h"
 #include "ui/layout_parts.h"
 #include "ui/qt_text.h"
@@ -61,6 +62,8 @@ MainWindow::MainWindow(StartupContext& context, QSize inner_size, QWidget* paren
   setWindowTitle(Q(config::ProgramName()));
   setLocale(ProgramLocale());
   dialogs_ = std::make_unique<DesktopDialogs>(this);
+  desktop_ = std::make_unique<DesktopCommands>(context.folders,
+                                               [this]() -> WindowDialogs& { return *dialogs_; });
   targets_ = {new TargetEditor(Target::kCreated, this), new TargetEditor(Target::kModified, this)};
   run_view_ = std::make_unique<WindowRunView>(*this);
 
@@ -89,7 +92,7 @@ MainWindow::MainWindow(StartupContext& context, QSize inner_size, QWidget* paren
   folder_panel_ = new FolderPanel;
   connect(folder_panel_, &FolderPanel::DesktopClicked, this, &MainWindow::DesktopCommand);
   connect(folder_panel_, &FolderPanel::PathClicked, this, &MainWindow::PathCommand);
-  connect(folder_panel_, &FolderPanel::NetworkClicked, this, &MainWindow::NetworkCommand);
+  connect(folder_panel_, &FolderPanel::NetworkClicked, this, [this] { desktop_->Network(); });
   auto* sources_page = new QWidget;
   auto* patterns_page = new QWidget;
   options_panel_->addTab(folder_panel_, StandardIcon(QStyle::SP_DirIcon),
@@ -149,20 +152,20 @@ void MainWindow::BuildMenus() {
 
   QMenu* extras = menuBar()->addMenu(T("MEN00003"));
   extras->setObjectName(QStringLiteral("ExtrasMenu"));
-  extras->addAction(T("MEN00013"), this, &MainWindow::ShortcutCommand)
+  extras->addAction(T("MEN00013"), this, [this] { desktop_->Shortcut(); })
       ->setObjectName(QStringLiteral("ShortcutAction"));
   extras->addSeparator();
-  extras->addAction(T("MEN00011"), this, &MainWindow::NetworkCommand)
+  extras->addAction(T("MEN00011"), this, [this] { desktop_->Network(); })
       ->setObjectName(QStringLiteral("ConnectDriveAction"));
-  extras->addAction(T("MEN00012"), this, &MainWindow::NetworkCommand)
+  extras->addAction(T("MEN00012"), this, [this] { desktop_->Network(); })
       ->setObjectName(QStringLiteral("DisconnectDriveAction"));
   extras->addSeparator();
   log_action_ = extras->addAction(T("MEN00141"));
   log_action_->setObjectName(QStringLiteral("LogAction"));
   log_action_->setCheckable(true);
-  extras->addAction(T("MEN00142"), this, &MainWindow::LogFolderCommand)
+  extras->addAction(T("MEN00142"), this, [this] { desktop_->LogFolder(); })
       ->setObjectName(QStringLiteral("LogFolderAction"));
-  extras->addAction(T("MEN00143"), this, &MainWindow::LastLogCommand)
+  extras->addAction(T("MEN00143"), this, [this] { desktop_->LastLog(stored_.last_log); })
       ->setObjectName(QStringLiteral("LastLogAction"));
   extras->addAction(T("MEN00144"), this, &MainWindow::UndoCommand)
       ->setObjectName(QStringLiteral("UndoAction"));
@@ -188,13 +191,14 @@ void MainWindow::BuildMenus() {
 
   QMenu* help = menuBar()->addMenu(T("MEN00006"));
   help->setObjectName(QStringLiteral("HelpMenu"));
-  help->addAction(T("MEN00007"), this, &MainWindow::HelpCommand)
+  help->addAction(T("MEN00007"), this, [this] { desktop_->Help(); })
       ->setObjectName(QStringLiteral("HelpAction"));
   // An address the build was not given leaves its command off, and the tip says why.
   help->setToolTipsVisible(true);
   const auto address_entry = [this, help](const char* key, const std::string& address,
                                           const char* name) {
-    QAction* action = help->addAction(T(key), this, [this, address] { OpenUrl(Q(address)); });
+    QAction* action =
+        help->addAction(T(key), this, [this, address] { desktop_->Open(Q(address)); });
     action->setObjectName(QString::fromLatin1(name));
     action->setEnabled(!address.empty());
     if (address.empty()) action->setToolTip(T("TXT00815"));
@@ -202,14 +206,14 @@ void MainWindow::BuildMenus() {
   address_entry("MEN00008", config::WebSiteAddress(), "WebsiteAction");
   address_entry("MEN00009", config::MoreToolsAddress(), "MoreToolsAction");
   help->addSeparator();
-  help->addAction(T("MEN00034"), this, &MainWindow::SignatureCommand)
+  help->addAction(T("MEN00034"), this, [this] { desktop_->Signature(); })
       ->setObjectName(QStringLiteral("SignatureAction"));
   QAction* update = help->addAction(T("MEN00035"), this, &MainWindow::UpdateCommand);
   update->setObjectName(QStringLiteral("UpdateAction"));
   update->setEnabled(config::UpdateCheckConfigured());
   if (!update->isEnabled()) update->setToolTip(T("TXT00816"));
   help->addSeparator();
-  help->addAction(T("MEN00010"), this, &MainWindow::AboutCommand)
+  help->addAction(T("MEN00010"), this, [this] { desktop_->About(windowTitle()); })
       ->setObjectName(QStringLiteral("AboutAction"));
 
   // The right-aligned, greyed label; "&" shown literally.

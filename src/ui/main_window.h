@@ -39,6 +39,7 @@ class QTreeView;
 namespace kalvento::ui {
 
 class ClampSpinBox;
+class DesktopCommands;
 class FolderPanel;
 class TargetEditor;
 class WindowDialogs;
@@ -122,15 +123,6 @@ class MainWindow : public QMainWindow {
   void BuildPatternsTab(QWidget* page);
   QWidget* BuildList();
   void DesktopCommand();
-  void NetworkCommand();
-  void ShortcutCommand();
-  void LastLogCommand();
-  void LogFolderCommand();
-  void HelpCommand();
-  void SignatureCommand();
-  void AboutCommand();
-  void OpenUrl(const QString& url);
-  void ShowFileProperties(const QString& path);
   // The result list's pop-up commands and search.
   void OpenLineFolder();
   void OpenLineFile();
@@ -149,6 +141,7 @@ class MainWindow : public QMainWindow {
   StoredSettings stored_;  // what the controls do not hold (export file, log, geometry, ...)
   ResultList list_;
   std::unique_ptr<WindowDialogs> dialogs_;
+  std::unique_ptr<DesktopCommands> desktop_;
 
   QTabWidget* options_panel_ = nullptr;
   FolderPanel* folder_panel_ = nullptr;
