@@ -48,6 +48,7 @@
 #include "ui/layout_parts.h"
 #include "ui/qt_text.h"
 #include "ui/result_grid.h"
+#include "ui/run_controller.h"
 #include "ui/run_panel.h"
 #include "ui/source_list.h"
 #include "ui/target_editor.h"
@@ -65,7 +66,6 @@ MainWindow::MainWindow(StartupContext& context, QSize inner_size, QWidget* paren
   desktop_ = std::make_unique<DesktopCommands>(context.folders,
                                                [this]() -> WindowDialogs& { return *dialogs_; });
   targets_ = {new TargetEditor(Target::kCreated, this), new TargetEditor(Target::kModified, this)};
-  run_view_ = std::make_unique<WindowRunView>(*this);
 
   BuildMenus();
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
@@ -129,17 +129,12 @@ MainWindow::MainWindow(StartupContext& context, QSize inner_size, QWidget* paren
   resize(inner_size.width(), base_height_ + statusBar()->sizeHint().height());
   setMinimumSize(sizeHint().expandedTo(size()));
   setMaximumSize(16000, 16000);
-  qApp->installEventFilter(this);
+
+  runs_ = new RunController(*this, *result_grid_);
+  connect(runs_, &RunController::Finished, this, &MainWindow::OnRunFinished);
 }
 
-MainWindow::~MainWindow() {
-  qApp->removeEventFilter(this);
-  if (run_thread_ != nullptr) {
-    // The run may be waiting for an answer from this thread: keep serving it until it ends.
-    run_view_->StopWithoutAsking();
-    while (!run_thread_->wait(10)) QCoreApplication::processEvents();
-  }
-}
+MainWindow::~MainWindow() { runs_->StopAndWait(); }
 
 void MainWindow::BuildMenus() {
   QMenu* file = menuBar()->addMenu(T("MEN00001"));
@@ -386,41 +381,13 @@ void MainWindow::DesktopCommand() {
 
 // ---- events ---------------------------------------------------------------------------------
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (run_thread_ == nullptr) return QMainWindow::eventFilter(watched, event);
-  // During a run only Escape reaches the window; dialogs the run opened work as usual.
-  auto* widget = qobject_cast<QWidget*>(watched);
-  if (widget == nullptr || widget->window() != this) return false;
-  switch (event->type()) {
-    case QEvent::KeyPress: {
-      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) run_view_->PressEscape();
-      return true;
-    }
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::DragEnter:
-    case QEvent::Drop:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (run_thread_ != nullptr) {
+  // During a run the window closes after it, when the user agrees to stop it.
+  if (runs_->MayClose()) {
+    event->accept();
+  } else {
     event->ignore();
-    if (AskQuestion(T("TXT00081"), T("TXT00082"), true)) {
-      close_after_run_ = true;
-      run_view_->StopWithoutAsking();
-    }
-    return;
   }
-  event->accept();
 }
 
 // ---- dialogs --------------------------------------------------------------------------------
@@ -486,39 +453,21 @@ void MainWindow::SetWaitCursor(bool on) {
 
 // ---- runs -----------------------------------------------------------------------------------
 
-void MainWindow::StartRun(std::function<void()> work, std::function<void()> done,
+void MainWindow::StartRun(std::function<void(RunView&)> work, std::function<void()> done,
                           bool writes_list) {
-  if (run_thread_ != nullptr) return;  // one run at a time
-  // A run that writes the list takes it from the view; an export only reads it, as the view does.
-  if (writes_list) result_grid_->Hold();
-  list_held_ = writes_list;
-  run_done_ = std::move(done);
-  run_view_ = std::make_unique<WindowRunView>(*this);
-  run_view_->SetFileCountCache(run_state_.file_count.toStdString());
-  run_thread_ = QThread::create(std::move(work));
-  run_thread_->setObjectName(QStringLiteral("KalventoRun"));
-  connect(run_thread_, &QThread::finished, this, &MainWindow::OnRunThreadFinished);
-  run_thread_->start();
+  runs_->Start(std::move(work), std::move(done), writes_list, run_state_.file_count.toStdString());
 }
 
-void MainWindow::OnRunThreadFinished() {
-  run_thread_->wait();
-  delete run_thread_;
-  run_thread_ = nullptr;
-  if (list_held_) result_grid_->Release();
-  list_held_ = false;
+bool MainWindow::RunActive() const { return runs_->Active(); }
+
+void MainWindow::OnRunFinished() {
   // Whatever the run left behind, the buttons are back.
   SetWaitCursor(false);
   run_state_.busy = false;
   run_state_.percent = -1;
   run_panel_->Apply(run_state_);
-  if (run_done_) {
-    auto done = std::move(run_done_);
-    run_done_ = nullptr;
-    done();
-  }
   emit RunFinished();
-  if (close_after_run_) close();
+  if (runs_->CloseAfterRun()) close();
 }
 
 }  // namespace kalvento::ui

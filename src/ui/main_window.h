@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "engine/result_list.h"
+#include "engine/run_view.h"
 #include "engine/settings_file.h"
 #include "engine/startup.h"
 #include "ui/run_panel.h"
@@ -44,6 +45,7 @@ class FolderPanel;
 class TargetEditor;
 class WindowDialogs;
 class ResultGrid;
+class RunController;
 class SourceListWidget;
 class WindowRunView;
 
@@ -79,7 +81,7 @@ class MainWindow : public QMainWindow {
   void PathCommand();
   void InsertSnippet(int target, const QString& entry);
   void TakeExample(int target, const QString& entry);
-  bool RunActive() const { return run_thread_ != nullptr; }
+  bool RunActive() const;
   // Help menu: asks the update server; with an update unpacked the window closes.
   void UpdateCommand();
   // Extras menu: undoes a correction from its log after showing what it would do.
@@ -115,7 +117,6 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus();
@@ -132,8 +133,9 @@ class MainWindow : public QMainWindow {
   void SearchOn();
   // Runs `work` on a worker thread with the list held from the grid; `done` follows on the GUI
   // thread.
-  void StartRun(std::function<void()> work, std::function<void()> done, bool writes_list = true);
-  void OnRunThreadFinished();
+  void StartRun(std::function<void(RunView&)> work, std::function<void()> done,
+                bool writes_list = true);
+  void OnRunFinished();
   TargetEditor& Of(Target target) { return *targets_[static_cast<size_t>(target)]; }
   const TargetEditor& Of(Target target) const { return *targets_[static_cast<size_t>(target)]; }
 
@@ -142,6 +144,7 @@ class MainWindow : public QMainWindow {
   ResultList list_;
   std::unique_ptr<WindowDialogs> dialogs_;
   std::unique_ptr<DesktopCommands> desktop_;
+  RunController* runs_ = nullptr;  // the worker thread and the input lock
 
   QTabWidget* options_panel_ = nullptr;
   FolderPanel* folder_panel_ = nullptr;
@@ -156,13 +159,8 @@ class MainWindow : public QMainWindow {
   // Extras > Language: automatic, German, English ("auto", "de", "en"); applies at next start.
   std::array<QAction*, 3> language_actions_{};
   QMenu* result_menu_ = nullptr;
-  bool list_held_ = false;
-  bool close_after_run_ = false;
   int base_height_ = 0;
 
-  std::unique_ptr<WindowRunView> run_view_;
-  QThread* run_thread_ = nullptr;
-  std::function<void()> run_done_;
   std::string updater_path_;
 };
 

@@ -21,7 +21,7 @@ void MainWindow::UndoCommand() {
   request->folders = context_.folders;
   auto outcome = std::make_shared<UndoOutcome>();
   // First the rows of what would happen; the undo itself only after the user has seen them.
-  StartRun([this, request, outcome] { *outcome = RunUndo(*request, list_, *run_view_); },
+  StartRun([this, request, outcome](RunView& view) { *outcome = RunUndo(*request, list_, view); },
            [this, request, outcome] {
              if (outcome->problem != LogProblem::kNone || outcome->stopped) return;
              if (outcome->files_restored == 0 && outcome->files_failed == 0) return;
@@ -32,7 +32,8 @@ void MainWindow::UndoCommand() {
                    if (RunActive() || !AskQuestion(T("TXT00013"), T("TXT00434"), true)) return;
                    request->dry_run = false;
                    auto done = std::make_shared<UndoOutcome>();
-                   StartRun([this, request, done] { *done = RunUndo(*request, list_, *run_view_); },
+                   StartRun([this, request,
+                             done](RunView& view) { *done = RunUndo(*request, list_, view); },
                             [this, done] {
                               // LastLog names a log in the log folder, as a correction's does.
                               const std::string& log = done->log_path;

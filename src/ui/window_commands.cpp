@@ -38,7 +38,7 @@ void MainWindow::StartAnalysis() {
     Of(target).FillFixedDate(request->settings.Of(target));
   }
   request->context = ReaderContextFor(context_.tools, context_.folders.temp);
-  StartRun([this, request] { RunAnalysis(*request, list_, *run_view_); }, [] {});
+  StartRun([this, request](RunView& view) { RunAnalysis(*request, list_, view); }, [] {});
 }
 
 void MainWindow::StartCorrection() {
@@ -51,10 +51,11 @@ void MainWindow::StartCorrection() {
   request->folder_date_modified = settings.correction.modified.folder_date;
   request->folders = context_.folders;
   auto outcome = std::make_shared<CorrectionOutcome>();
-  StartRun([this, request, outcome] { *outcome = RunCorrection(*request, list_, *run_view_); },
-           [this, outcome] {
-             if (!outcome->last_log.empty()) stored_.last_log = outcome->last_log;
-           });
+  StartRun(
+      [this, request, outcome](RunView& view) { *outcome = RunCorrection(*request, list_, view); },
+      [this, outcome] {
+        if (!outcome->last_log.empty()) stored_.last_log = outcome->last_log;
+      });
 }
 
 void MainWindow::ExportCommand() {
@@ -77,7 +78,7 @@ void MainWindow::ExportCommand() {
   request->path = path;
   request->creator = windowTitle().toStdString();
   request->current_folder = CurrentFolder();
-  StartRun([this, request] { ExportList(list_, *request, *run_view_); }, [] {}, false);
+  StartRun([this, request](RunView& view) { ExportList(list_, *request, view); }, [] {}, false);
 }
 
 // ---- folders --------------------------------------------------------------------------------
