@@ -31,6 +31,7 @@
 #include "engine/startup.h"
 #include "ui/main_window.h"
 #include "ui/window_start.h"
+#include "window_test_home.h"
 
 using namespace kalvento;
 using namespace kalvento::ui;
@@ -261,13 +262,7 @@ class WindowLayoutTest : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(home_.isValid());
-    qputenv("HOME", home_.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("TMPDIR", home_.filePath(QStringLiteral("tmp")).toUtf8());
-    QDir().mkpath(home_.filePath(QStringLiteral("tmp")));
-    StartupRequest request;
-    request.short_date_format = "dd.MM.yyyy";
-    context_ = std::make_unique<StartupContext>(StartUp(request));
+    context_ = StartInHome(home_);
     const QString language = qEnvironmentVariable("KALVENTO_TEST_LANGUAGE", QStringLiteral("de"));
     ApplyLanguage(language.toStdString());
     default_font_ = QApplication::font();

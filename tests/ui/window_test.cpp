@@ -49,6 +49,7 @@
 #include "ui/single_instance.h"
 #include "ui/source_list.h"
 #include "ui/window_start.h"
+#include "window_test_home.h"
 
 using namespace kalvento;
 using namespace kalvento::ui;
@@ -195,13 +196,7 @@ class WindowTest : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(home_.isValid());
-    qputenv("HOME", home_.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("TMPDIR", home_.filePath(QStringLiteral("tmp")).toUtf8());
-    QDir().mkpath(home_.filePath(QStringLiteral("tmp")));
-    StartupRequest request;
-    request.short_date_format = "dd.MM.yyyy";
-    context_ = std::make_unique<StartupContext>(StartUp(request));
+    context_ = StartInHome(home_);
     // As start-up does for the German texts: their locale becomes the window's.
     ApplyLanguage("de");
   }
