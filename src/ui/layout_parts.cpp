@@ -48,6 +48,23 @@ void KeepRoomWhenHidden(QWidget* widget) {
   widget->setSizePolicy(policy);
 }
 
+LabelSlot::LabelSlot(QLabel* label, const QString& sample) : label_(label), sample_(sample) {
+  label_->setParent(this);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize LabelSlot::sizeHint() const {
+  const QSize own = label_->sizeHint();
+  const int sample = label_->fontMetrics().horizontalAdvance(sample_) + 2 * label_->margin() +
+                     label_->contentsMargins().left() + label_->contentsMargins().right();
+  return {std::max(own.width(), sample), own.height()};
+}
+
+void LabelSlot::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  label_->setGeometry(rect());
+}
+
 QIcon StandardIcon(QStyle::StandardPixmap which) { return qApp->style()->standardIcon(which); }
 
 }  // namespace kalvento::ui

@@ -6,11 +6,11 @@
 #include <QFont>
 #include <QIcon>
 #include <QStyle>
+#include <QWidget>
 
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
-class QWidget;
 
 // The small pieces the window's panels are built from.
 namespace kalvento::ui {
@@ -36,6 +36,23 @@ QHBoxLayout* Row(int spacing = 4);
 // A control whose place must not move when it is swapped for another (buttons and progress bars
 // during a run): it keeps its room while hidden.
 void KeepRoomWhenHidden(QWidget* widget);
+
+// A label whose text changes often (the counters during a run) in a slot of its own: a new text
+// repaints the label without laying the window out again. The slot is as wide as `sample` in the
+// label's font, or as the label's text when that is wider.
+class LabelSlot : public QWidget {
+ public:
+  LabelSlot(QLabel* label, const QString& sample);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QLabel* label_;
+  QString sample_;
+};
 
 // A small icon drawn by the style, so that no artwork is borrowed.
 QIcon StandardIcon(QStyle::StandardPixmap which);

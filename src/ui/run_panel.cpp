@@ -64,7 +64,9 @@ RunPanel::RunPanel(QWidget* parent) : QWidget(parent) {
   auto* search_label = Label(T("GAD00220"), "SearchLabel");
   search_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   auto* left = Row(6);
-  left->addWidget(line_counter_, 1);
+  // The counters change while a run goes: their slots keep the window's layout still.
+  left->addWidget(
+      new LabelSlot(line_counter_, T("GAD00221") + QStringLiteral(" 9999999 / 9999999")), 1);
   left->addWidget(search_label);
   grid->addLayout(left, 1, 0);
   search_ = Named(new QLineEdit, "SearchField");
@@ -82,7 +84,7 @@ RunPanel::RunPanel(QWidget* parent) : QWidget(parent) {
   auto* right = Row(3);
   right->addWidget(first);
   right->addWidget(next);
-  right->addWidget(file_count_, 1);
+  right->addWidget(new LabelSlot(file_count_, QStringLiteral(". . .  9999999")), 1);
   right->addSpacing(1);
   right->addWidget(Label(T("GAD00047"), "FileCountLabel"));
   grid->addLayout(right, 1, 2);

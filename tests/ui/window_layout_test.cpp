@@ -29,6 +29,7 @@
 
 #include "engine/settings_file.h"
 #include "engine/startup.h"
+#include "texts/text_table.h"
 #include "ui/main_window.h"
 #include "ui/window_start.h"
 #include "window_test_home.h"
@@ -323,7 +324,8 @@ class WindowLayoutTest : public QObject {
     window.ShowBusyIndicator(false);
     // Long counters as a big analysis shows them.
     window.SetFileCountText(QStringLiteral("~ 1'234'567"));
-    window.SetLineCounterText(QStringLiteral("Zeile 1234567 / 1234567"));
+    window.SetLineCounterText(QString::fromStdString(Text("GAD00221")) +
+                              QStringLiteral(" 1234567 / 1234567"));
     problems << Problems(window, QStringLiteral("long counters"));
     problems.removeDuplicates();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
