@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "platform/files.h"
+#include "ui/desktop_commands.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 #include "ui/result_grid.h"
@@ -48,7 +49,7 @@ void MainWindow::OpenLineFile() {
 
 void MainWindow::ShowLineProperties() {
   const std::string file = result_grid_->FileOfSelection();
-  if (UsablePath(*this, file, "TXT00150")) ShowFileProperties(Q(file));
+  if (UsablePath(*this, file, "TXT00150")) desktop_->Properties(Q(file));
 }
 
 void MainWindow::RemoveLine() {
@@ -56,11 +57,11 @@ void MainWindow::RemoveLine() {
     ShowInfo(T("TXT00013"), T("TXT00153"), QMessageBox::Information);
     return;
   }
-  SetFileCountText(CountLowered(file_count_->text(), list_.file_count));
+  SetFileCountText(CountLowered(run_state_.file_count, list_.file_count));
 }
 
 void MainWindow::SearchFromTop() {
-  const QString text = search_field_->text().trimmed();
+  const QString text = run_panel_->SearchText();
   if (text.isEmpty()) return;
   SetWaitCursor(true);
   const bool found = result_grid_->SearchFirst(text);
@@ -69,7 +70,7 @@ void MainWindow::SearchFromTop() {
 }
 
 void MainWindow::SearchOn() {
-  const QString text = search_field_->text().trimmed();
+  const QString text = run_panel_->SearchText();
   if (text.isEmpty()) return;
   SetWaitCursor(true);
   const bool found = result_grid_->SearchNext(text);

@@ -14,11 +14,16 @@
 #include "engine/run_view.h"
 #include "engine/settings_file.h"
 #include "engine/startup.h"
+#include "ui/run_panel.h"
+#include "ui/target_editor.h"
+#include "ui/window_dialogs.h"
 
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
+class QLayout;
 class QFileSystemModel;
 class QLabel;
 class QLineEdit;
@@ -35,46 +40,14 @@ class QTreeView;
 namespace kalvento::ui {
 
 class ClampSpinBox;
+class DesktopCommands;
+class FolderPanel;
+class TargetEditor;
+class WindowDialogs;
 class ResultGrid;
+class RunController;
 class SourceListWidget;
 class WindowRunView;
-
-// The controls of one target (Created or Modified).
-struct TargetControls {
-  QCheckBox* correct = nullptr;
-  SourceListWidget* sources = nullptr;
-  QToolButton* reset = nullptr;
-  QCheckBox* shift_on = nullptr;
-  QCheckBox* folder_date = nullptr;
-  QLineEdit* pattern = nullptr;
-  QDateEdit* fixed_date = nullptr;
-  QTimeEdit* fixed_time = nullptr;
-  QPushButton* now = nullptr;
-  QPushButton* sign = nullptr;
-  ClampSpinBox* hours = nullptr;
-  ClampSpinBox* minutes = nullptr;
-  ClampSpinBox* seconds = nullptr;
-  QPushButton* shift_reset = nullptr;
-  std::array<QLabel*, 3> snippet_links{};
-  // The fixed date as loaded; kept unless the user sets the pickers (they cannot hold "none" or
-  // an impossible date).
-  std::optional<CalendarTime> loaded_fixed;
-  bool fixed_touched = false;
-};
-
-// What tests put in place of the modal dialogs. Each returns the answer the user would give.
-struct DialogHooks {
-  std::function<bool(const QString& title, const QString& text)> question;
-  std::function<void(const QString& title, const QString& text)> message;
-  // The export's save dialog: the chosen file and type, or nothing for Cancel.
-  std::function<std::optional<std::pair<QString, int>>(const QString& proposal, int type)>
-      export_file;
-  std::function<QString(const QString& title, const QString& prompt)> text_input;
-  // The log to undo, chosen in the log folder; empty for Cancel.
-  std::function<QString(const QString& log_folder)> undo_log;
-  // A file, folder or address handed to the desktop to open.
-  std::function<void(const QString& target)> open;
-};
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -92,7 +65,7 @@ class MainWindow : public QMainWindow {
   // Start-up: MainWindowState and the saved geometry.
   void ShowAsLeft(const StoredSettings& settings);
   // The folder to analyse, with a trailing "/" (empty before one was chosen).
-  const std::string& CurrentFolder() const { return current_folder_; }
+  const std::string& CurrentFolder() const;
   // Makes `folder` current and selects it in the tree, when it is an existing folder.
   bool SelectFolder(const std::string& folder);
   // Start-up: the saved folder, or where a first start begins (the pictures folder of the XDG
@@ -108,7 +81,7 @@ class MainWindow : public QMainWindow {
   void PathCommand();
   void InsertSnippet(int target, const QString& entry);
   void TakeExample(int target, const QString& entry);
-  bool RunActive() const { return run_thread_ != nullptr; }
+  bool RunActive() const;
   // Help menu: asks the update server; with an update unpacked the window closes.
   void UpdateCommand();
   // Extras menu: undoes a correction from its log after showing what it would do.
@@ -117,9 +90,10 @@ class MainWindow : public QMainWindow {
   const std::string& PendingUpdater() const { return updater_path_; }
   const ResultList& Results() const { return list_; }
   ResultGrid* Grid() const { return result_grid_; }
-  void SetDialogHooksForTesting(DialogHooks hooks) { hooks_ = std::move(hooks); }
+  // The dialogs the window asks through (the real ones unless a test gives others).
+  void SetDialogs(std::unique_ptr<WindowDialogs> dialogs) { dialogs_ = std::move(dialogs); }
 
-  // Dialog helpers that honour the hooks; used by the run view too.
+  // The dialogs' question and message; used by the run view too.
   bool AskQuestion(const QString& title, const QString& text, bool default_no);
   void ShowInfo(const QString& title, const QString& text, int icon);
 
@@ -138,31 +112,13 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus();
-  void BuildFolderTab(QWidget* page);
   void BuildSourcesTab(QWidget* page);
   void BuildPatternsTab(QWidget* page);
-  void BuildBottom(QWidget* client);
-  void BuildTargetSources(QWidget* page, Target target, int dx);
-  void BuildTargetPatterns(QWidget* page, Target target, int dx);
-  QMenu* SnippetMenu(int which);
-  void OpenSnippetMenu(int target, int which);
-  void OnFolderSelected();
-  void WatchFolderModel();
-  void RefreshTree();
+  QWidget* BuildList();
   void DesktopCommand();
-  void NetworkCommand();
-  void ShortcutCommand();
-  void LastLogCommand();
-  void LogFolderCommand();
-  void HelpCommand();
-  void SignatureCommand();
-  void AboutCommand();
-  void OpenUrl(const QString& url);
-  void ShowFileProperties(const QString& path);
   // The result list's pop-up commands and search.
   void OpenLineFolder();
   void OpenLineFile();
@@ -170,37 +126,27 @@ class MainWindow : public QMainWindow {
   void RemoveLine();
   void SearchFromTop();
   void SearchOn();
-  void LayoutList();
   // Runs `work` on a worker thread with the list held from the grid; `done` follows on the GUI
   // thread.
-  void StartRun(std::function<void()> work, std::function<void()> done, bool writes_list = true);
-  void OnRunThreadFinished();
-  TargetControls& Of(Target target) { return targets_[static_cast<size_t>(target)]; }
-  const TargetControls& Of(Target target) const { return targets_[static_cast<size_t>(target)]; }
+  void StartRun(std::function<void(RunView&)> work, std::function<void()> done,
+                bool writes_list = true);
+  void OnRunFinished();
+  TargetEditor& Of(Target target) { return *targets_[static_cast<size_t>(target)]; }
+  const TargetEditor& Of(Target target) const { return *targets_[static_cast<size_t>(target)]; }
 
   StartupContext& context_;
   StoredSettings stored_;  // what the controls do not hold (export file, log, geometry, ...)
-  std::string current_folder_;
-  QPersistentModelIndex pending_folder_;  // shown again while the tree model reads its parents
   ResultList list_;
-  DialogHooks hooks_;
+  std::unique_ptr<WindowDialogs> dialogs_;
+  std::unique_ptr<DesktopCommands> desktop_;
+  RunController* runs_ = nullptr;  // the worker thread and the input lock
 
   QTabWidget* options_panel_ = nullptr;
-  QTreeView* folder_tree_ = nullptr;
-  QFileSystemModel* folder_model_ = nullptr;
-  QCheckBox* recursive_check_ = nullptr;
-  QComboBox* depth_combo_ = nullptr;
-  std::array<TargetControls, 2> targets_;
-  QPushButton* analyse_button_ = nullptr;
-  QPushButton* correct_button_ = nullptr;
-  QProgressBar* marquee_bar_ = nullptr;
-  QProgressBar* percent_bar_ = nullptr;
-  QLabel* stop_hint_ = nullptr;
-  QLabel* status_label_ = nullptr;
+  FolderPanel* folder_panel_ = nullptr;
+  std::array<TargetEditor*, 2> targets_{};
   QLabel* status_field_ = nullptr;  // the status bar's text; menu tips never cover it
-  QLabel* file_count_ = nullptr;
-  QLabel* line_counter_ = nullptr;
-  QLineEdit* search_field_ = nullptr;
+  RunPanel* run_panel_ = nullptr;
+  RunPanelState run_state_;  // what the run panel shows
   QWidget* client_ = nullptr;
   QWidget* list_border_ = nullptr;
   ResultGrid* result_grid_ = nullptr;
@@ -208,18 +154,10 @@ class MainWindow : public QMainWindow {
   // Extras > Language: automatic, German, English ("auto", "de", "en"); applies at next start.
   std::array<QAction*, 3> language_actions_{};
   QMenu* result_menu_ = nullptr;
-  std::array<QMenu*, 3> snippet_menus_{};
-  int snippet_target_ = 0;
   // The display the running run last had applied; each run starts from the default.
   RunDisplay applied_display_;
-  bool list_held_ = false;
-  bool loading_ = false;
-  bool close_after_run_ = false;
   int base_height_ = 0;
 
-  std::unique_ptr<WindowRunView> run_view_;
-  QThread* run_thread_ = nullptr;
-  std::function<void()> run_done_;
   std::string updater_path_;
 };
 
@@ -228,9 +166,5 @@ class MainWindow : public QMainWindow {
 // centred on the primary screen. Saved positions are logical pixels; one written at another scale
 // or for a monitor since unplugged lands off every screen and is centred.
 QRect PlaceOnScreens(const QRect& saved, const QList<QRect>& available, const QRect& primary);
-
-// The snippet menus' entries, exactly as shown; the pattern is the text before the first "  ".
-QStringList SnippetEntries(int which);
-QString SnippetPattern(const QString& entry);
 
 }  // namespace kalvento::ui

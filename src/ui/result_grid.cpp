@@ -190,21 +190,15 @@ void ResultGrid::ResetSelection() {
   viewport()->update();
 }
 
-QColor ResultGrid::HighlightColour() const {
-  const QColor text = palette().color(QPalette::Active, QPalette::HighlightedText);
-  const QColor back = palette().color(QPalette::Active, QPalette::Highlight);
-  const auto mix = [](int a, int b) { return (a * 199 + b * 57) / 256; };
-  return QColor(mix(text.red(), back.red()), mix(text.green(), back.green()),
-                mix(text.blue(), back.blue()));
-}
+QColor ResultGrid::HighlightColour() const { return GridColoursFor(palette()).highlight; }
 
 void ResultGrid::PaintLine(QPainter& painter, int line, int top) const {
   const int x0 = -horizontalScrollBar()->value();
   const std::string_view whole = list_.lines[static_cast<size_t>(line)].text;
-  const QRgb row = line == 0                       ? kHeaderColour
-                   : platform::IsFolderLine(whole) ? kFolderColour
-                                                   : kRowColour;
-  painter.fillRect(0, top, viewport()->width(), line_height_, QColor(row));
+  const QColor& row = line == 0                       ? colours_.header
+                      : platform::IsFolderLine(whole) ? colours_.folder
+                                                      : colours_.row;
+  painter.fillRect(0, top, viewport()->width(), line_height_, row);
   const RowFields fields = FieldsOf(static_cast<size_t>(line));
   const uint8_t mark = list_.lines[static_cast<size_t>(line)].mark;
   const bool grey = mark == 0 && line > 1 && fields.count > 1;
@@ -214,7 +208,7 @@ void ResultGrid::PaintLine(QPainter& painter, int line, int top) const {
     const int end = starts_[static_cast<size_t>(column) + 1];
     if (x0 + start - 6 > viewport()->width()) break;
     painter.fillRect(x0 + start - 6, top, 2, line_height_,
-                     QColor(column % 2 == 0 ? kEvenBarColour : kOddBarColour));
+                     column % 2 == 0 ? colours_.even_bar : colours_.odd_bar);
     const std::string_view field = fields.text[static_cast<size_t>(column) - 1];
     QString shown = QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size()));
     if (column == 1 && IsContentLine(field)) {
@@ -224,24 +218,26 @@ void ResultGrid::PaintLine(QPainter& painter, int line, int top) const {
     if (selected) {
       if (fields.count == 1) {
         const int width = painter.fontMetrics().horizontalAdvance(shown);
-        painter.fillRect(x0 + start + 2, top, width, line_height_, HighlightColour());
+        painter.fillRect(x0 + start + 2, top, width, line_height_, colours_.highlight);
       } else if (start < click_x_ && click_x_ < end) {
-        painter.fillRect(x0 + start - 4, top, end - start - 2, line_height_, HighlightColour());
+        painter.fillRect(x0 + start - 4, top, end - start - 2, line_height_, colours_.highlight);
       }
     }
-    const QRgb colour = grey                      ? kUnmarkedColour
-                        : field.starts_with("<-") ? kWrittenColour
-                        : field.starts_with("!!") ? kFailedColour
-                        : field.starts_with("--") ? kUnmarkedColour
-                                                  : 0x000000;
-    painter.setPen(QColor(colour));
+    const QColor& colour = grey                      ? colours_.unmarked
+                           : field.starts_with("<-") ? colours_.written
+                           : field.starts_with("!!") ? colours_.failed
+                           : field.starts_with("--") ? colours_.unmarked
+                                                     : colours_.text;
+    painter.setPen(colour);
     painter.drawText(x0 + start + 2, top + 1 + ascent_, shown);
   }
 }
 
 void ResultGrid::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
-  painter.fillRect(viewport()->rect(), QColor(kRowColour));
+  // The palette's colours, once per paint: a dark desktop gets a dark list.
+  colours_ = GridColoursFor(palette());
+  painter.fillRect(viewport()->rect(), colours_.row);
   if (held_) return;
   painter.setFont(font());
   const int top = TopLine();

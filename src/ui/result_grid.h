@@ -14,6 +14,7 @@
 
 #include "engine/list_line.h"
 #include "engine/result_list.h"
+#include "ui/grid_colours.h"
 
 namespace kalvento::ui {
 
@@ -73,7 +74,7 @@ class ResultGrid : public QAbstractScrollArea {
   QString CurrentCellText() const;
   // "Zeile 3 / 120" for the selected line.
   QString LineCounterText() const;
-  // The row colour and the background of the selected cell as painted.
+  // The background of the selected cell as painted (the palette's selection, toned down).
   QColor HighlightColour() const;
 
   // Selects `line` and the cell at list x `click_x`, scrolled into view.
@@ -132,6 +133,7 @@ class ResultGrid : public QAbstractScrollArea {
   int line_height_ = 14;
   int ascent_ = 11;
   std::array<int, kColumnCount + 2> starts_{};
+  GridColours colours_;
   int extent_ = 0;
 };
 

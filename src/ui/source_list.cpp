@@ -5,6 +5,7 @@
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <algorithm>
 
 namespace kalvento::ui {
 
@@ -40,6 +41,16 @@ void SourceListWidget::Fill(const SourceList& list) {
     item->setCheckState(entry.enabled ? Qt::Checked : Qt::Unchecked);
     addItem(item);
   }
+  updateGeometry();
+}
+
+QSize SourceListWidget::minimumSizeHint() const {
+  const int width = std::max(0, sizeHintForColumn(0));
+  int height = 0;
+  for (int row = 0; row < count(); ++row) height += sizeHintForRow(row) + 2 * spacing();
+  const int frame = 2 * frameWidth();
+  // A little air beside the longest name, as a drop indicator needs a line below the last.
+  return {width + frame + 8, height + frame + 4};
 }
 
 SourceList SourceListWidget::Entries() const {

@@ -27,6 +27,10 @@ class SourceListWidget : public QListWidget {
   // Moves the entry `from` to the place of `to`, keeping text, check and index.
   void MoveEntry(int from, int to);
 
+  // Room for every entry, whole and without scrolling, in the list's font.
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override { return minimumSizeHint(); }
+
  protected:
   QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
   QStringList mimeTypes() const override;

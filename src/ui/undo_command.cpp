@@ -2,22 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Undo a correction from its log: pick the log, see in the list what would happen, confirm, run.
-#include <QFileDialog>
-
 #include "engine/undo.h"
 #include "texts/text_table.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
+#include "ui/window_dialogs.h"
 #include "ui/window_run_view.h"
 
 namespace kalvento::ui {
 void MainWindow::UndoCommand() {
   if (RunActive()) return;
   const QString log_folder = QString::fromStdString(context_.folders.log);
-  const QString chosen =
-      hooks_.undo_log
-          ? hooks_.undo_log(log_folder)
-          : QFileDialog::getOpenFileName(this, T("MEN00144"), log_folder, QStringLiteral("*.txt"));
+  const QString chosen = dialogs_->UndoLog(T("MEN00144"), log_folder);
   if (chosen.isEmpty()) return;
   auto request = std::make_shared<UndoRequest>();
   request->log_path = chosen.toStdString();
@@ -25,7 +21,7 @@ void MainWindow::UndoCommand() {
   request->folders = context_.folders;
   auto outcome = std::make_shared<UndoOutcome>();
   // First the rows of what would happen; the undo itself only after the user has seen them.
-  StartRun([this, request, outcome] { *outcome = RunUndo(*request, list_, *run_view_); },
+  StartRun([this, request, outcome](RunView& view) { *outcome = RunUndo(*request, list_, view); },
            [this, request, outcome] {
              if (outcome->problem != LogProblem::kNone || outcome->stopped) return;
              if (outcome->files_restored == 0 && outcome->files_failed == 0) return;
@@ -36,7 +32,8 @@ void MainWindow::UndoCommand() {
                    if (RunActive() || !AskQuestion(T("TXT00013"), T("TXT00434"), true)) return;
                    request->dry_run = false;
                    auto done = std::make_shared<UndoOutcome>();
-                   StartRun([this, request, done] { *done = RunUndo(*request, list_, *run_view_); },
+                   StartRun([this, request,
+                             done](RunView& view) { *done = RunUndo(*request, list_, view); },
                             [this, done] {
                               // LastLog names a log in the log folder, as a correction's does.
                               const std::string& log = done->log_path;

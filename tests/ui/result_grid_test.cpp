@@ -8,14 +8,19 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <functional>
 #include <string>
 
 #include "engine/result_list.h"
 #include "texts/text_table.h"
+#include "ui/grid_colours.h"
 
 using namespace kalvento;
+using kalvento::ui::ContrastRatio;
+using kalvento::ui::GridColours;
+using kalvento::ui::GridColoursFor;
 using kalvento::ui::ResultGrid;
 
 namespace {
@@ -311,6 +316,85 @@ class ResultGridTest : public QObject {
     fixture.list() = SmallList();
     fixture.grid().Release();
     QCOMPARE(fixture.grid().LineCount(), 11);
+  }
+
+  // Dark palettes as desktops give them: the Fusion style's usual dark one, one with a blue
+  // selection on a near-black base, and one whose texts are dim already.
+  void UnderADarkPaletteEveryTextReads_data() {
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("highlight");
+    QTest::newRow("fusion dark") << QColor(42, 42, 42) << QColor(Qt::white) << QColor(42, 130, 218);
+    QTest::newRow("blue on black")
+        << QColor(35, 38, 41) << QColor(239, 240, 241) << QColor(61, 174, 233);
+    QTest::newRow("dim text") << QColor(48, 48, 48) << QColor(150, 150, 150)
+                              << QColor(110, 110, 110);
+  }
+
+  void UnderADarkPaletteEveryTextReads() {
+    QFETCH(QColor, base);
+    QFETCH(QColor, text);
+    QFETCH(QColor, highlight);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QPalette dark = QApplication::style()->standardPalette();
+    dark.setColor(QPalette::Window, base.lighter(125));
+    dark.setColor(QPalette::WindowText, text);
+    dark.setColor(QPalette::Base, base);
+    dark.setColor(QPalette::AlternateBase, base.lighter(150));
+    dark.setColor(QPalette::Text, text);
+    dark.setColor(QPalette::Button, base.lighter(125));
+    dark.setColor(QPalette::ButtonText, text);
+    dark.setColor(QPalette::Highlight, highlight);
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    const GridColours colours = GridColoursFor(dark);
+    const std::pair<const char*, QColor> backs[] = {{"row", colours.row},
+                                                    {"folder", colours.folder},
+                                                    {"header", colours.header},
+                                                    {"selected cell", colours.highlight}};
+    const std::pair<const char*, QColor> inks[] = {{"text", colours.text},
+                                                   {"unmarked", colours.unmarked},
+                                                   {"written", colours.written},
+                                                   {"failed", colours.failed}};
+    for (const auto& [back_name, back] : backs) {
+      QVERIFY2(back.lightnessF() < 0.5, back_name);
+      for (const auto& [ink_name, ink] : inks) {
+        const double contrast = ContrastRatio(ink, back);
+        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 (%2) on %3 (%4): %5:1")
+                                                 .arg(QLatin1String(ink_name), ink.name(),
+                                                      QLatin1String(back_name), back.name())
+                                                 .arg(contrast, 0, 'f', 2)));
+      }
+    }
+    // Written stays green and failed red, so that they still say what they say.
+    QVERIFY(colours.written.green() > colours.written.red() + 40);
+    QVERIFY(colours.failed.red() > colours.failed.green() + 40);
+    // And the list paints with them: a dark row, not the white of the light design.
+    GridFixture fixture(SmallList());
+    fixture.grid().setPalette(dark);
+    const QImage shot = fixture.Shot();
+    const int x = fixture.grid().ColumnStart(2) - 10;
+    QCOMPARE(shot.pixelColor(x, 3 * fixture.grid().LineHeight()).rgb(), colours.row.rgb());
+    QCOMPARE(shot.pixelColor(x, 0).rgb(), colours.header.rgb());
+    bool written = false;
+    fixture.ForEachPixel(shot, 3, [&](QColor c) {
+      const QColor w = colours.written;
+      written |= std::abs(c.red() - w.red()) + std::abs(c.green() - w.green()) +
+                     std::abs(c.blue() - w.blue()) <
+                 30;
+    });
+    QVERIFY(written);
+  }
+
+  void UnderALightPaletteTheDesignedGreysStay() {
+    QPalette light = QApplication::style()->standardPalette();
+    light.setColor(QPalette::Base, QColor(250, 250, 245));
+    const GridColours colours = GridColoursFor(light);
+    QCOMPARE(colours.row.rgb(), QColor(ResultGrid::kRowColour).rgb());
+    QCOMPARE(colours.header.rgb(), QColor(ResultGrid::kHeaderColour).rgb());
+    QCOMPARE(colours.folder.rgb(), QColor(ResultGrid::kFolderColour).rgb());
+    QCOMPARE(colours.written.rgb(), QColor(ResultGrid::kWrittenColour).rgb());
+    QCOMPARE(colours.failed.rgb(), QColor(ResultGrid::kFailedColour).rgb());
+    QCOMPARE(colours.text.rgb(), QColor(Qt::black).rgb());
   }
 };
 

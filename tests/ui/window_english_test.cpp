@@ -23,6 +23,7 @@
 #include "engine/settings_file.h"
 #include "engine/source_codes.h"
 #include "engine/startup.h"
+#include "recording_dialogs.h"
 #include "texts/text_table.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
@@ -52,7 +53,7 @@ class WindowEnglishTest : public QObject {
       messages_ << title + QLatin1Char('|') + text;
     };
     hooks.question = [](const QString&, const QString&) { return false; };
-    window->SetDialogHooksForTesting(hooks);
+    SetDialogHooks(*window, hooks);
     window->LoadIntoControls(DefaultSettings(context_->folders.documents));
     window->show();
     return window;

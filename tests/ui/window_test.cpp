@@ -38,6 +38,7 @@
 #include "engine/source_codes.h"
 #include "engine/startup.h"
 #include "platform/paths.h"
+#include "recording_dialogs.h"
 #include "texts/program_config.h"
 #include "texts/text_table.h"
 #include "ui/clamp_spin_box.h"
@@ -48,6 +49,7 @@
 #include "ui/single_instance.h"
 #include "ui/source_list.h"
 #include "ui/window_start.h"
+#include "window_test_home.h"
 
 using namespace kalvento;
 using namespace kalvento::ui;
@@ -194,13 +196,7 @@ class WindowTest : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(home_.isValid());
-    qputenv("HOME", home_.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("TMPDIR", home_.filePath(QStringLiteral("tmp")).toUtf8());
-    QDir().mkpath(home_.filePath(QStringLiteral("tmp")));
-    StartupRequest request;
-    request.short_date_format = "dd.MM.yyyy";
-    context_ = std::make_unique<StartupContext>(StartUp(request));
+    context_ = StartInHome(home_);
     // As start-up does for the German texts: their locale becomes the window's.
     ApplyLanguage("de");
   }
@@ -212,7 +208,7 @@ class WindowTest : public QObject {
     messages_.clear();
     answer_ = true;
     window_ = std::make_unique<MainWindow>(*context_, QSize(756, 702));
-    window_->SetDialogHooksForTesting(RecordingHooks());
+    SetDialogHooks(*window_, RecordingHooks());
     // As at start-up: the settings (here a first start's) go into the controls.
     window_->LoadIntoControls(DefaultSettings(context_->folders.documents));
     window_->show();
@@ -461,7 +457,7 @@ class WindowTest : public QObject {
       offered_folder = folder;
       return log;
     };
-    window_->SetDialogHooksForTesting(hooks);
+    SetDialogHooks(*window_, hooks);
     window_->UndoCommand();
     QVERIFY(WaitForRun());  // the trial run: its rows, nothing changed yet
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -490,7 +486,7 @@ class WindowTest : public QObject {
     hooks.undo_log = [&](const QString&) {
       return QString::fromStdString(context_->folders.log + correction_log);
     };
-    window_->SetDialogHooksForTesting(hooks);
+    SetDialogHooks(*window_, hooks);
     // The last log after a correction is the correction's.
     Command("LastLogAction");
     QCOMPARE(opened, QStringList{QString::fromStdString(context_->folders.log + correction_log)});
@@ -687,7 +683,7 @@ class WindowTest : public QObject {
     settings.window_y = area.bottom() + 300;
     window_.reset();
     window_ = std::make_unique<MainWindow>(*context_, QSize(756, 562));
-    window_->SetDialogHooksForTesting(RecordingHooks());
+    SetDialogHooks(*window_, RecordingHooks());
     window_->ShowAsLeft(settings);
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     QVERIFY2(area.intersects(window_->frameGeometry()), "the window is off the screen");
@@ -732,7 +728,7 @@ class WindowTest : public QObject {
       buttons_hidden = Find<QPushButton>("AnalyseButton")->isHidden();
       return answer;
     };
-    window_->SetDialogHooksForTesting(hooks);
+    SetDialogHooks(*window_, hooks);
     window_->StartAnalysis();
     QVERIFY(window_->RunActive());
     // Other keys and clicks do nothing during a run; a second start is refused.
@@ -894,7 +890,7 @@ class WindowTest : public QObject {
     hooks.export_file = [&](const QString&, int) {
       return std::optional<std::pair<QString, int>>({out.filePath(chosen), type});
     };
-    window_->SetDialogHooksForTesting(hooks);
+    SetDialogHooks(*window_, hooks);
     const int rows = window_->Grid()->LineCount();
     window_->ExportCommand();
     // An export only reads the list: the view keeps showing it.
@@ -932,7 +928,7 @@ class WindowTest : public QObject {
     hooks.export_file = [&](const QString&, int) {
       return std::optional<std::pair<QString, int>>({out.filePath(QStringLiteral("l.txt")), 1});
     };
-    window_->SetDialogHooksForTesting(hooks);
+    SetDialogHooks(*window_, hooks);
     window_->ExportCommand();
     QVERIFY(WaitForRun());
     QFile exported(out.filePath(QStringLiteral("l.txt")));
@@ -956,7 +952,7 @@ class WindowTest : public QObject {
     QStringList opened;
     DialogHooks hooks = RecordingHooks();
     hooks.open = [&](const QString& target) { opened << target; };
-    window_->SetDialogHooksForTesting(hooks);
+    SetDialogHooks(*window_, hooks);
     const QString folder = QString::fromStdString(window_->Results().folders.front());
     QVERIFY(folder.endsWith(QStringLiteral("/popup/")));
     const int file_line = LineStarting("file3.txt\t");
@@ -1014,7 +1010,7 @@ class WindowTest : public QObject {
     QString answer;
     DialogHooks hooks = RecordingHooks();
     hooks.text_input = [&](const QString&, const QString&) { return answer; };
-    window_->SetDialogHooksForTesting(hooks);
+    SetDialogHooks(*window_, hooks);
     answer = QStringLiteral("smb://server/share");
     window_->PathCommand();
     QCOMPARE(messages_, QStringList{T("TXT00013") + QLatin1Char('|') + T("TXT00045")});
