@@ -429,8 +429,7 @@ CorrectionOutcome CorrectionRunner::Run() {
   if (outcome_.log_failed) {
     const std::string log =
         outcome_.log_path.empty() ? request_.folders.log + outcome_.last_log : outcome_.log_path;
-    view_.ShowMessage(Text("TXT00013"), Text(log_failed_ ? "TXT00418" : "TXT00414") + " " + log,
-                      MessageKind::kError);
+    view_.ShowMessage(Text("TXT00013"), LogNotFinishedText(log_failed_, log), MessageKind::kError);
   }
   display_.wait_cursor = false;
   display_.correct_enabled = false;

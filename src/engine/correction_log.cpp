@@ -374,4 +374,8 @@ bool LogLines::Next(std::string_view& line, bool& too_long) {
   }
 }
 
+std::string LogNotFinishedText(bool line_failed, const std::string& path) {
+  return Text(line_failed ? "TXT00418" : "TXT00414") + " " + path;
+}
+
 }  // namespace kalvento

@@ -43,6 +43,10 @@ std::string LogStopNote(Language language = TextLanguage());
 // Writes a log. Each line goes straight to the file, so that a reader following it sees every
 // file as soon as it is done; a failed write is remembered, and the run takes back the change
 // the line was for.
+// The message when the log could not be written to its end: one of its lines failed
+// (`line_failed`) or its end did. `path` names the log.
+std::string LogNotFinishedText(bool line_failed, const std::string& path);
+
 class RunLog {
  public:
   // Creates the log named after `start` in `log_folder` (or, when that name is taken, the first

@@ -415,8 +415,7 @@ UndoOutcome UndoRunner::Run() {
   if (SetListPercent(display_, -1)) view_.Show(display_);
   if (log_.is_open()) outcome_.log_failed = !log_.Finish(outcome_.stopped, NowDate());
   if (outcome_.log_failed) {
-    view_.ShowMessage(Text("TXT00013"),
-                      Text(log_failed_ ? "TXT00418" : "TXT00414") + " " + outcome_.log_path,
+    view_.ShowMessage(Text("TXT00013"), LogNotFinishedText(log_failed_, outcome_.log_path),
                       MessageKind::kError);
   }
   display_.wait_cursor = false;

@@ -33,10 +33,8 @@ struct DocumentDates {
   DateValue created = 0;
   DateValue modified = 0;
 };
-struct PngDates {
-  DateValue created = 0;
-  DateValue modified = 0;
-};
+// A PNG's creation and modification times.
+using PngDates = DocumentDates;
 struct SidecarDates {
   DateValue iptc_created = 0;
   DateValue xmp_modified = 0;
