@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/file_times.h"
 #include "platform/files.h"
+#include "platform/folder_listing.h"
 #include "platform/folder_walk.h"
 #include "platform/named_lock.h"
 #include "platform/natural_order.h"

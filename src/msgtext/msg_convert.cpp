@@ -13,6 +13,8 @@
 
 #include "msgtext/msg_text.h"
 #include "platform/files.h"
+#include "platform/folder_listing.h"
+#include "platform/new_file.h"
 #include "platform/paths.h"
 #include "util/result.h"
 #include "util/strings.h"

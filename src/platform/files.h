@@ -10,9 +10,6 @@
 #include "util/result.h"
 
 // The file classes have units of their own; callers of this header still get them all.
-#include "platform/folder_listing.h"
-#include "platform/new_file.h"
-#include "platform/replacing_file.h"
 
 namespace kalvento::platform {
 

@@ -12,6 +12,7 @@
 #include "msgtext/msg_reader.h"
 #include "msgtext/msg_text.h"
 #include "platform/files.h"
+#include "platform/folder_listing.h"
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "sources/stated_zone.h"

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
+#include "platform/replacing_file.h"
 #include "sources/email_dates.h"
 #include "sources/exiftool_session.h"
 #include "sources/exiv2_dates.h"

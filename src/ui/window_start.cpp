@@ -18,6 +18,7 @@
 #include "engine/startup.h"
 #include "platform/files.h"
 #include "platform/locale.h"
+#include "platform/replacing_file.h"
 #include "texts/program_config.h"
 #include "texts/text_table.h"
 #include "ui/crash_report.h"

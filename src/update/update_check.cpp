@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/new_file.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "texts/program_config.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/new_file.h"
 
 namespace kalvento::update {
 namespace {

@@ -28,6 +28,7 @@
 #include "platform/file_times.h"
 #include "platform/files.h"
 #include "platform/folder_walk.h"
+#include "platform/new_file.h"
 #include "run_folders_test.h"
 #include "test_support.h"
 #include "texts/program_config.h"

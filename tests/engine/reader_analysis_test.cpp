@@ -10,6 +10,7 @@
 
 #include "engine/analysis.h"
 #include "platform/files.h"
+#include "platform/replacing_file.h"
 #include "recording_view.h"
 #include "sources/exif_fixtures.h"
 #include "sources/exiftool_session.h"

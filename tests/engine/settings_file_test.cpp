@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/files.h"
+#include "platform/replacing_file.h"
 #include "test_support.h"
 #include "texts/text_table.h"
 

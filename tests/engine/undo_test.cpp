@@ -21,6 +21,7 @@
 #include "engine/correction.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/new_file.h"
 #include "platform/paths.h"
 #include "run_folders_test.h"
 #include "test_support.h"

@@ -13,6 +13,7 @@
 #include "export/export_type.h"
 #include "export/list_builder.h"
 #include "platform/files.h"
+#include "platform/replacing_file.h"
 #include "recording_view.h"
 #include "test_support.h"
 #include "texts/text_table.h"

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/replacing_file.h"
 #include "test_support.h"
 
 namespace kalvento::platform {

@@ -17,6 +17,8 @@
 
 #include "platform/file_times.h"
 #include "platform/files.h"
+#include "platform/folder_listing.h"
+#include "platform/new_file.h"
 #include "test_support.h"
 
 namespace kalvento::platform {

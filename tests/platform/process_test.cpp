@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/files.h"
+#include "platform/replacing_file.h"
 #include "test_support.h"
 
 namespace kalvento::platform {

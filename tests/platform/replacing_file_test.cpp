@@ -3,6 +3,8 @@
 
 // Files replaced only by complete ones: temporary name, mode, links, full disk.
 
+#include "platform/replacing_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>

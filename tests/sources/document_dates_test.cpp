@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/new_file.h"
 #include "sources/pdf_fixtures.h"
 #include "sources/zip_member.h"
 #include "test_support.h"

@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/replacing_file.h"
 
 namespace kalvento::test {
 

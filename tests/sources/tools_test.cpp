@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/replacing_file.h"
 #include "test_support.h"
 #include "texts/text_table.h"
 
