@@ -3,8 +3,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The three exports of a result list of 1,000,000 file rows: time and peak memory of each type
 # (the PDF report's on a line of its own, with its goal);
-# the text export against writing the same bytes with `cat` from a file (both into the same
-# folder; five runs of each, taken in turns, and their medians). Prints the figures and the ratio.
+# the text export against writing the same bytes with `cat` from a file, and with `cat` followed by
+# `sync` of the copy (the export flushes its file to disk before it replaces the old one, so that
+# a power cut leaves the old file or the new, never an empty one; plain `cat` leaves the bytes in
+# the page cache). All into the same folder; five runs of each, taken in turns, and their medians.
 #
 #   bash bench/exports.sh            (BENCH_ROWS=... for another size)
 set -euo pipefail
@@ -66,20 +68,29 @@ done
 # The text export and a cat of its bytes, five times each, in turns: both see the same state of
 # the machine, and the medians leave out a stray slow run.
 copy() { cat "$work/source.txt" >"$work/copy.txt"; }
+copy_flushed() { cat "$work/source.txt" >"$work/copy.txt" && sync "$work/copy.txt"; }
 copy
 texts=()
 cats=()
+flushed=()
 for _ in 1 2 3 4 5; do
   rm -f "$work/list.tab"
   read -r seconds _ _ _ < <(run_export tab "$work/list.tab")
   texts+=("$seconds")
   rm -f "$work/copy.txt"
   cats+=("$(seconds_of copy)")
+  rm -f "$work/copy.txt"
+  flushed+=("$(seconds_of copy_flushed)")
 done
 rm -f "$work/list.tab" "$work/copy.txt"
 text_median=$(median "${texts[@]}")
 cat_median=$(median "${cats[@]}")
-printf 'text export, median of 5: %.3f s; cat of the same %.1f MiB, median of 5: %.3f s\n' \
-  "$text_median" "$(echo "$(stat -c %s "$work/source.txt") / 1048576" | bc -l)" "$cat_median"
-printf 'ratio text export / cat: %.2f (goal <= 1.5)\n' "$(echo "$text_median / $cat_median" | bc -l)"
+flushed_median=$(median "${flushed[@]}")
+printf 'text export, median of 5: %.3f s; of the same %.1f MiB, median of 5: cat %.3f s, cat + sync %.3f s\n' \
+  "$text_median" "$(echo "$(stat -c %s "$work/source.txt") / 1048576" | bc -l)" "$cat_median" \
+  "$flushed_median"
+printf 'ratio text export / cat: %.2f (the export alone flushes to disk)\n' \
+  "$(echo "$text_median / $cat_median" | bc -l)"
+printf 'ratio text export / cat + sync: %.2f (goal <= 1.5)\n' \
+  "$(echo "$text_median / $flushed_median" | bc -l)"
 echo "$pdf_line"
