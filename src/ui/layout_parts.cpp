@@ -67,4 +67,12 @@ void LabelSlot::resizeEvent(QResizeEvent* event) {
 
 QIcon StandardIcon(QStyle::StandardPixmap which) { return qApp->style()->standardIcon(which); }
 
+void SetWaitCursor(bool on) {
+  if (on) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+  }
+}
+
 }  // namespace kalvento::ui

@@ -57,4 +57,7 @@ class LabelSlot : public QWidget {
 // A small icon drawn by the style, so that no artwork is borrowed.
 QIcon StandardIcon(QStyle::StandardPixmap which);
 
+// The wait cursor over the whole program; off takes back every one still set.
+void SetWaitCursor(bool on);
+
 }  // namespace kalvento::ui

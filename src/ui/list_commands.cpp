@@ -1,81 +1,76 @@
 // SPDX-FileCopyrightText: Copyright 2026 Kalvento contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The result list's pop-up commands and its search, on the grid's selected line.
-#include <QLabel>
-#include <QLineEdit>
+#include "ui/list_commands.h"
+
 #include <QMessageBox>
 
 #include "platform/files.h"
 #include "ui/desktop_commands.h"
-#include "ui/main_window.h"
+#include "ui/layout_parts.h"
 #include "ui/qt_text.h"
 #include "ui/result_grid.h"
+#include "ui/run_panel.h"
+#include "ui/window_dialogs.h"
 
 namespace kalvento::ui {
-namespace {
 
-// `FileCount` with a number one lower, keeping what stands before it ("~ 12" -> "~ 11").
-QString CountLowered(const QString& shown, int64_t count) {
-  qsizetype digits = shown.size();
-  while (digits > 0 && shown[digits - 1].isDigit()) --digits;
-  return shown.left(digits) + QString::number(count);
-}
+ListCommands::ListCommands(ResultGrid& grid, const ResultList& list, const RunPanel& panel,
+                           DesktopCommands& desktop, std::function<WindowDialogs&()> dialogs,
+                           QObject* parent)
+    : QObject(parent),
+      grid_(grid),
+      list_(list),
+      panel_(panel),
+      desktop_(desktop),
+      dialogs_(std::move(dialogs)) {}
 
-// Whether `path` is an absolute path that still exists; otherwise says why not.
-bool UsablePath(MainWindow& window, const std::string& path, const char* no_path_key) {
+bool ListCommands::UsablePath(const std::string& path, const char* no_path_key) const {
   if (path.empty() || path.front() != '/') {
-    window.ShowInfo(T("TXT00013"), T(no_path_key), QMessageBox::Information);
+    Dialogs().Message(T("TXT00013"), T(no_path_key), QMessageBox::Information);
     return false;
   }
   if (!platform::PathExists(path)) {
-    window.ShowInfo(T("TXT00013"), T("TXT00152"), QMessageBox::Information);
+    Dialogs().Message(T("TXT00013"), T("TXT00152"), QMessageBox::Information);
     return false;
   }
   return true;
 }
 
-}  // namespace
-
-void MainWindow::OpenLineFolder() {
-  const std::string folder = result_grid_->FolderOfSelection();
-  if (UsablePath(*this, folder, "TXT00150")) OpenDocument(Q(folder));
+void ListCommands::OpenLineFolder() {
+  const std::string folder = grid_.FolderOfSelection();
+  if (UsablePath(folder, "TXT00150")) desktop_.Open(Q(folder));
 }
 
-void MainWindow::OpenLineFile() {
-  const std::string file = result_grid_->FileOfSelection();
-  if (UsablePath(*this, file, "TXT00151")) OpenDocument(Q(file));
+void ListCommands::OpenLineFile() {
+  const std::string file = grid_.FileOfSelection();
+  if (UsablePath(file, "TXT00151")) desktop_.Open(Q(file));
 }
 
-void MainWindow::ShowLineProperties() {
-  const std::string file = result_grid_->FileOfSelection();
-  if (UsablePath(*this, file, "TXT00150")) desktop_->Properties(Q(file));
+void ListCommands::ShowLineProperties() {
+  const std::string file = grid_.FileOfSelection();
+  if (UsablePath(file, "TXT00150")) desktop_.Properties(Q(file));
 }
 
-void MainWindow::RemoveLine() {
-  if (!result_grid_->RemoveSelectedLine()) {
-    ShowInfo(T("TXT00013"), T("TXT00153"), QMessageBox::Information);
+void ListCommands::RemoveLine() {
+  if (!grid_.RemoveSelectedLine()) {
+    Dialogs().Message(T("TXT00013"), T("TXT00153"), QMessageBox::Information);
     return;
   }
-  SetFileCountText(CountLowered(run_state_.file_count, list_.file_count));
+  emit FileCountLowered(list_.file_count);
 }
 
-void MainWindow::SearchFromTop() {
-  const QString text = run_panel_->SearchText();
-  if (text.isEmpty()) return;
-  SetWaitCursor(true);
-  const bool found = result_grid_->SearchFirst(text);
-  SetWaitCursor(false);
-  if (!found) ShowInfo(T("GAD00220"), T("GAD00224"), QMessageBox::Information);
-}
+void ListCommands::SearchFromTop() { Search(&ResultGrid::SearchFirst, "GAD00224"); }
 
-void MainWindow::SearchOn() {
-  const QString text = run_panel_->SearchText();
+void ListCommands::SearchOn() { Search(&ResultGrid::SearchNext, "GAD00225"); }
+
+void ListCommands::Search(bool (ResultGrid::*search)(const QString&), const char* not_found_key) {
+  const QString text = panel_.SearchText();
   if (text.isEmpty()) return;
   SetWaitCursor(true);
-  const bool found = result_grid_->SearchNext(text);
+  const bool found = (grid_.*search)(text);
   SetWaitCursor(false);
-  if (!found) ShowInfo(T("GAD00220"), T("GAD00225"), QMessageBox::Information);
+  if (!found) Dialogs().Message(T("GAD00220"), T(not_found_key), QMessageBox::Information);
 }
 
 }  // namespace kalvento::ui

@@ -5,55 +5,28 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QFileSystemModel>
-#include <QFontDatabase>
-#include <QGridLayout>
-#include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QStatusBar>
-#include <QStyle>
-#include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTabWidget>
-#include <QThread>
-#include <QTimeEdit>
-#include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
-#include "engine/source_codes.h"
-#include "platform/files.h"
-#include "platform/paths.h"
 #include "texts/program_config.h"
 #include "texts/text_table.h"
-#include "ui/clamp_spin_box.h"
 #include "ui/desktop_commands.h"
 #include "ui/folder_panel.h"
 #include "ui/layout_parts.h"
+#include "ui/list_commands.h"
 #include "ui/qt_text.h"
 #include "ui/result_grid.h"
 #include "ui/run_controller.h"
-#include "ui/run_panel.h"
-#include "ui/source_list.h"
-#include "ui/target_editor.h"
-#include "ui/window_dialogs.h"
-#include "ui/window_run_view.h"
 
 namespace kalvento::ui {
 
@@ -63,11 +36,11 @@ MainWindow::MainWindow(StartupContext& context, QSize inner_size, QWidget* paren
   setWindowTitle(Q(config::ProgramName()));
   setLocale(ProgramLocale());
   dialogs_ = std::make_unique<DesktopDialogs>(this);
-  desktop_ = std::make_unique<DesktopCommands>(context.folders,
-                                               [this]() -> WindowDialogs& { return *dialogs_; });
+  // The commands ask through the dialogs as they are when they run (tests put others in place).
+  const auto dialogs = [this]() -> WindowDialogs& { return *dialogs_; };
+  desktop_ = std::make_unique<DesktopCommands>(context.folders, dialogs);
   targets_ = {new TargetEditor(Target::kCreated, this), new TargetEditor(Target::kModified, this)};
 
-  BuildMenus();
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   statusBar()->setSizeGripEnabled(true);
   // A permanent field: the tips a menu shows while hovered go beside it, not over it.
@@ -76,70 +49,96 @@ MainWindow::MainWindow(StartupContext& context, QSize inner_size, QWidget* paren
   status_field_->setTextFormat(Qt::PlainText);
   statusBar()->addPermanentWidget(status_field_, 1);
 
-  client_ = new QWidget(this);
-  client_->setObjectName(QStringLiteral("Client"));
-  setCentralWidget(client_);
-
-  options_panel_ = Named(new QTabWidget, "OptionsPanel");
-  // The design's size at least; more where the font needs it. Only the list below grows with the
-  // window.
-  options_panel_->setMinimumSize(743, 346);
-  options_panel_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  QFont tab_font = Bold(font());
-  options_panel_->tabBar()->setFont(tab_font);
-  options_panel_->tabBar()->setElideMode(Qt::ElideNone);
-  options_panel_->tabBar()->setUsesScrollButtons(false);
-  folder_panel_ = new FolderPanel;
-  connect(folder_panel_, &FolderPanel::DesktopClicked, this, &MainWindow::DesktopCommand);
-  connect(folder_panel_, &FolderPanel::PathClicked, this, &MainWindow::PathCommand);
-  connect(folder_panel_, &FolderPanel::NetworkClicked, this, [this] { desktop_->Network(); });
-  auto* sources_page = new QWidget;
-  auto* patterns_page = new QWidget;
-  options_panel_->addTab(folder_panel_, StandardIcon(QStyle::SP_DirIcon),
-                         QStringLiteral("  ") + T("GAD00001a"));
-  options_panel_->addTab(sources_page, StandardIcon(QStyle::SP_FileDialogDetailedView),
-                         QStringLiteral("  ") + T("GAD00023"));
-  options_panel_->addTab(patterns_page, StandardIcon(QStyle::SP_FileDialogContentsView),
-                         QStringLiteral("  ") + T("GAD00023a") + QStringLiteral(" ♦¹²³  "));
-  BuildSourcesTab(sources_page);
-  BuildPatternsTab(patterns_page);
-
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("Client"));
+  setCentralWidget(client);
   auto* controls = new QVBoxLayout;
   controls->setSpacing(4);
-  controls->addWidget(options_panel_);
+  controls->addWidget(BuildOptions());
   run_panel_ = new RunPanel;
-  connect(run_panel_, &RunPanel::AnalyseClicked, this, &MainWindow::StartAnalysis);
-  connect(run_panel_, &RunPanel::CorrectClicked, this, &MainWindow::StartCorrection);
-  connect(run_panel_, &RunPanel::SearchFromTopClicked, this, &MainWindow::SearchFromTop);
-  connect(run_panel_, &RunPanel::SearchOnClicked, this, &MainWindow::SearchOn);
   controls->addWidget(run_panel_);
   auto* top = new QHBoxLayout;
   top->setSpacing(0);
   top->addLayout(controls);
   top->addStretch(1);
-  auto* client_layout = new QVBoxLayout(client_);
+  auto* client_layout = new QVBoxLayout(client);
   client_layout->setContentsMargins(7, 6, 6, 4);
   client_layout->setSpacing(8);
   client_layout->addLayout(top);
   client_layout->addWidget(BuildList(), 1);
 
+  runs_ = new RunController(*this, *result_grid_);
+  connect(runs_, &RunController::Started, this, [this] { applied_display_ = RunDisplay{}; });
+  connect(runs_, &RunController::Finished, this, &MainWindow::OnRunFinished);
+  run_commands_ = new RunCommands(context_, list_, *runs_, *folder_panel_, *this, dialogs, *this);
+  list_commands_ = new ListCommands(*result_grid_, list_, *run_panel_, *desktop_, dialogs, this);
+  connect(list_commands_, &ListCommands::FileCountLowered, this, &MainWindow::LowerFileCount);
+  connect(folder_panel_, &FolderPanel::DesktopClicked, run_commands_, &RunCommands::DesktopFolder);
+  connect(folder_panel_, &FolderPanel::PathClicked, run_commands_, &RunCommands::EnterPath);
+  connect(folder_panel_, &FolderPanel::NetworkClicked, this, [this] { desktop_->Network(); });
+  connect(run_panel_, &RunPanel::AnalyseClicked, run_commands_, &RunCommands::StartAnalysis);
+  connect(run_panel_, &RunPanel::CorrectClicked, run_commands_, &RunCommands::StartCorrection);
+  connect(run_panel_, &RunPanel::SearchFromTopClicked, list_commands_,
+          &ListCommands::SearchFromTop);
+  connect(run_panel_, &RunPanel::SearchOnClicked, list_commands_, &ListCommands::SearchOn);
+  BuildMenus();
+
   // The designed client area stays free of the menu and status bars; only the list grows.
-  base_height_ = inner_size.height();
-  client_->setMinimumSize(inner_size.width(), base_height_ - menuBar()->sizeHint().height());
-  resize(inner_size.width(), base_height_ + statusBar()->sizeHint().height());
+  const int base_height = inner_size.height();
+  client->setMinimumSize(inner_size.width(), base_height - menuBar()->sizeHint().height());
+  resize(inner_size.width(), base_height + statusBar()->sizeHint().height());
   setMinimumSize(sizeHint().expandedTo(size()));
   setMaximumSize(16000, 16000);
-
-  runs_ = new RunController(*this, *result_grid_);
-  connect(runs_, &RunController::Finished, this, &MainWindow::OnRunFinished);
 }
 
 MainWindow::~MainWindow() { runs_->StopAndWait(); }
 
+QWidget* MainWindow::BuildOptions() {
+  auto* options = Named(new QTabWidget, "OptionsPanel");
+  // The design's size at least; more where the font needs it. Only the list below grows with the
+  // window.
+  options->setMinimumSize(743, 346);
+  options->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  options->tabBar()->setFont(Bold(font()));
+  options->tabBar()->setElideMode(Qt::ElideNone);
+  options->tabBar()->setUsesScrollButtons(false);
+  folder_panel_ = new FolderPanel;
+  options->addTab(folder_panel_, StandardIcon(QStyle::SP_DirIcon),
+                  QStringLiteral("  ") + T("GAD00001a"));
+  // The sources and the patterns pages: the two targets side by side.
+  const auto targets_page = [this](QWidget* (TargetEditor::*build)()) {
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(11, 0, 11, 2);
+    row->setSpacing(9);
+    for (TargetEditor* editor : targets_) row->addWidget((editor->*build)(), 1);
+    return page;
+  };
+  options->addTab(targets_page(&TargetEditor::BuildSources),
+                  StandardIcon(QStyle::SP_FileDialogDetailedView),
+                  QStringLiteral("  ") + T("GAD00023"));
+  options->addTab(targets_page(&TargetEditor::BuildPatterns),
+                  StandardIcon(QStyle::SP_FileDialogContentsView),
+                  QStringLiteral("  ") + T("GAD00023a") + QStringLiteral(" ♦¹²³  "));
+  return options;
+}
+
+QWidget* MainWindow::BuildList() {
+  auto* border = new QWidget;
+  border->setObjectName(QStringLiteral("ListBorder"));
+  auto* fill = new QVBoxLayout(border);
+  fill->setContentsMargins(0, 0, 0, 0);
+  result_grid_ = new ResultGrid(list_, border);
+  fill->addWidget(result_grid_);
+  border->setMinimumHeight(40);
+  connect(result_grid_, &ResultGrid::LineCounterChanged, this, &MainWindow::SetLineCounterText);
+  return border;
+}
+
 void MainWindow::BuildMenus() {
   QMenu* file = menuBar()->addMenu(T("MEN00001"));
   file->setObjectName(QStringLiteral("FileMenu"));
-  file->addAction(T("MEN00040"), this, &MainWindow::ExportCommand)
+  file->addAction(T("MEN00040"), run_commands_, &RunCommands::Export)
       ->setObjectName(QStringLiteral("ExportAction"));
   file->addSeparator();
   file->addAction(T("MEN00002"), this, &QWidget::close)
@@ -162,7 +161,7 @@ void MainWindow::BuildMenus() {
       ->setObjectName(QStringLiteral("LogFolderAction"));
   extras->addAction(T("MEN00143"), this, [this] { desktop_->LastLog(stored_.last_log); })
       ->setObjectName(QStringLiteral("LastLogAction"));
-  extras->addAction(T("MEN00144"), this, &MainWindow::UndoCommand)
+  extras->addAction(T("MEN00144"), run_commands_, &RunCommands::Undo)
       ->setObjectName(QStringLiteral("UndoAction"));
   extras->addSeparator();
   QMenu* language = extras->addMenu(T("MEN00150"));
@@ -203,7 +202,7 @@ void MainWindow::BuildMenus() {
   help->addSeparator();
   help->addAction(T("MEN00034"), this, [this] { desktop_->Signature(); })
       ->setObjectName(QStringLiteral("SignatureAction"));
-  QAction* update = help->addAction(T("MEN00035"), this, &MainWindow::UpdateCommand);
+  QAction* update = help->addAction(T("MEN00035"), run_commands_, &RunCommands::Update);
   update->setObjectName(QStringLiteral("UpdateAction"));
   update->setEnabled(config::UpdateCheckConfigured());
   if (!update->isEnabled()) update->setToolTip(T("TXT00816"));
@@ -219,54 +218,22 @@ void MainWindow::BuildMenus() {
   label->setContentsMargins(0, 0, 8, 0);
   menuBar()->setCornerWidget(label, Qt::TopRightCorner);
 
-  result_menu_ = new QMenu(this);
-  result_menu_->setObjectName(QStringLiteral("ResultListMenu"));
-  const auto menu_entry = [this](const char* key, void (MainWindow::*command)(), const char* name) {
-    result_menu_->addAction(T(key), this, command)->setObjectName(QString::fromLatin1(name));
+  // The result list's pop-up menu.
+  auto* result_menu = new QMenu(this);
+  result_menu->setObjectName(QStringLiteral("ResultListMenu"));
+  const auto menu_entry = [result_menu](const char* key, auto* commands, auto command,
+                                        const char* name) {
+    result_menu->addAction(T(key), commands, command)->setObjectName(QString::fromLatin1(name));
   };
-  menu_entry("MEN00095", &MainWindow::RemoveLine, "RemoveLineAction");
-  result_menu_->addSeparator();
-  menu_entry("MEN00096", &MainWindow::OpenLineFolder, "OpenFolderAction");
-  menu_entry("MEN00097", &MainWindow::OpenLineFile, "OpenFileAction");
-  menu_entry("MEN00098", &MainWindow::ShowLineProperties, "LinePropertiesAction");
-  result_menu_->addSeparator();
-  menu_entry("MEN00140", &MainWindow::ExportCommand, "ListExportAction");
-}
-
-void MainWindow::BuildSourcesTab(QWidget* page) {
-  auto* row = new QHBoxLayout(page);
-  row->setContentsMargins(11, 0, 11, 2);
-  row->setSpacing(9);
-  for (TargetEditor* editor : targets_) row->addWidget(editor->BuildSources(), 1);
-}
-
-void MainWindow::BuildPatternsTab(QWidget* page) {
-  auto* row = new QHBoxLayout(page);
-  row->setContentsMargins(11, 0, 11, 2);
-  row->setSpacing(9);
-  for (TargetEditor* editor : targets_) row->addWidget(editor->BuildPatterns(), 1);
-}
-
-QWidget* MainWindow::BuildList() {
-  list_border_ = new QWidget;
-  list_border_->setObjectName(QStringLiteral("ListBorder"));
-  auto* fill = new QVBoxLayout(list_border_);
-  fill->setContentsMargins(0, 0, 0, 0);
-  result_grid_ = new ResultGrid(list_, list_border_);
-  fill->addWidget(result_grid_);
-  list_border_->setMinimumHeight(40);
-  connect(result_grid_, &ResultGrid::LineCounterChanged, this, &MainWindow::SetLineCounterText);
-  connect(result_grid_, &ResultGrid::MenuRequested, this,
-          [this](const QPoint& at) { result_menu_->popup(at); });
-  return list_border_;
-}
-
-void MainWindow::InsertSnippet(int target, const QString& entry) {
-  targets_[static_cast<size_t>(target)]->InsertSnippet(entry);
-}
-
-void MainWindow::TakeExample(int target, const QString& entry) {
-  targets_[static_cast<size_t>(target)]->TakeExample(entry);
+  menu_entry("MEN00095", list_commands_, &ListCommands::RemoveLine, "RemoveLineAction");
+  result_menu->addSeparator();
+  menu_entry("MEN00096", list_commands_, &ListCommands::OpenLineFolder, "OpenFolderAction");
+  menu_entry("MEN00097", list_commands_, &ListCommands::OpenLineFile, "OpenFileAction");
+  menu_entry("MEN00098", list_commands_, &ListCommands::ShowLineProperties, "LinePropertiesAction");
+  result_menu->addSeparator();
+  menu_entry("MEN00140", run_commands_, &RunCommands::Export, "ListExportAction");
+  connect(result_grid_, &ResultGrid::MenuRequested, result_menu,
+          [result_menu](const QPoint& at) { result_menu->popup(at); });
 }
 
 // ---- settings -------------------------------------------------------------------------------
@@ -276,7 +243,7 @@ void MainWindow::LoadIntoControls(const StoredSettings& settings) {
   const CorrectionSettings& correction = settings.correction;
   folder_panel_->Load(correction, settings.last_directory);
   for (Target target : {Target::kCreated, Target::kModified}) {
-    Of(target).Load(correction.Of(target));
+    Editor(target).Load(correction.Of(target));
   }
   log_action_->setChecked(settings.create_log);
   for (QAction* action : language_actions_) {
@@ -289,10 +256,23 @@ StoredSettings MainWindow::SettingsFromControls() const {
   CorrectionSettings& correction = settings.correction;
   folder_panel_->Save(correction, settings.last_directory);
   for (Target target : {Target::kCreated, Target::kModified}) {
-    Of(target).Save(correction.Of(target));
+    Editor(target).Save(correction.Of(target));
   }
   settings.create_log = log_action_->isChecked();
   return settings;
+}
+
+CorrectionSettings MainWindow::AnalysisSettings() const {
+  CorrectionSettings settings = SettingsFromControls().correction;
+  for (Target target : {Target::kCreated, Target::kModified}) {
+    Editor(target).FillFixedDate(settings.Of(target));
+  }
+  return settings;
+}
+
+void MainWindow::KeepExportFile(const std::string& path, int type) {
+  stored_.export_file = path;
+  stored_.export_type = type;
 }
 
 void MainWindow::RecordGeometry(StoredSettings& settings) const {
@@ -373,12 +353,6 @@ void MainWindow::RaiseFromSecondStart() {
   activateWindow();
 }
 
-void MainWindow::DesktopCommand() {
-  if (!SelectFolder(context_.folders.desktop)) {
-    ShowInfo(T("TXT00013"), T("TXT00814"), QMessageBox::Information);
-  }
-}
-
 // ---- events ---------------------------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -443,21 +417,18 @@ void MainWindow::SetLineCounterText(const QString& text) {
   run_state_.line_counter = text;
   run_panel_->Apply(run_state_);
 }
-void MainWindow::SetWaitCursor(bool on) {
-  if (on) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  } else {
-    while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
-  }
+// A removed line lowers the count as the panel shows it, keeping what stands before the number
+// ("~ 12" -> "~ 11").
+void MainWindow::LowerFileCount(int64_t file_count) {
+  const QString& shown = run_state_.file_count;
+  qsizetype digits = shown.size();
+  while (digits > 0 && shown[digits - 1].isDigit()) --digits;
+  SetFileCountText(shown.left(digits) + QString::number(file_count));
 }
+
+void MainWindow::OpenDocument(const QString& path) { desktop_->Open(path); }
 
 // ---- runs -----------------------------------------------------------------------------------
-
-void MainWindow::StartRun(std::function<void(RunView&)> work, std::function<void()> done,
-                          bool writes_list) {
-  applied_display_ = RunDisplay{};
-  runs_->Start(std::move(work), std::move(done), writes_list);
-}
 
 bool MainWindow::RunActive() const { return runs_->Active(); }
 

@@ -4,52 +4,34 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPersistentModelIndex>
 #include <array>
-#include <functional>
 #include <memory>
-#include <optional>
+#include <string>
 
 #include "engine/result_list.h"
 #include "engine/run_view.h"
 #include "engine/settings_file.h"
 #include "engine/startup.h"
+#include "ui/run_commands.h"
 #include "ui/run_panel.h"
 #include "ui/target_editor.h"
 #include "ui/window_dialogs.h"
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGridLayout;
-class QLayout;
-class QFileSystemModel;
 class QLabel;
-class QLineEdit;
-class QListView;
 class QMenu;
-class QProgressBar;
-class QPushButton;
-class QTabWidget;
-class QThread;
-class QTimeEdit;
-class QToolButton;
-class QTreeView;
 
 namespace kalvento::ui {
 
-class ClampSpinBox;
 class DesktopCommands;
 class FolderPanel;
-class TargetEditor;
-class WindowDialogs;
+class ListCommands;
 class ResultGrid;
 class RunController;
-class SourceListWidget;
-class WindowRunView;
 
-class MainWindow : public QMainWindow {
+// The window: composes the panels, the commands and the menus, holds the settings aggregate and
+// the geometry, and shows what a run displays.
+class MainWindow : public QMainWindow, public SettingsAggregate {
   Q_OBJECT
  public:
   // `context` outlives the window; its tools are used by one run at a time.
@@ -58,7 +40,7 @@ class MainWindow : public QMainWindow {
 
   // The settings file into the controls, and back (the controls are the settings' home).
   void LoadIntoControls(const StoredSettings& settings);
-  StoredSettings SettingsFromControls() const;
+  StoredSettings SettingsFromControls() const override;
   // Shutdown's geometry rule: normal -> state 0 and the geometry; maximised -> 1; minimised -> as
   // loaded.
   void RecordGeometry(StoredSettings& settings) const;
@@ -74,22 +56,14 @@ class MainWindow : public QMainWindow {
   // A second start asks for the window: back from the task bar as it was (maximised stays so).
   void RaiseFromSecondStart();
 
-  // Commands (menu entries and buttons), public for the tests.
-  void StartAnalysis();
-  void StartCorrection();
-  void ExportCommand();
-  void PathCommand();
-  void InsertSnippet(int target, const QString& entry);
-  void TakeExample(int target, const QString& entry);
-  bool RunActive() const;
-  // Help menu: asks the update server; with an update unpacked the window closes.
-  void UpdateCommand();
-  // Extras menu: undoes a correction from its log after showing what it would do.
-  void UndoCommand();
-  // The updater shutdown starts; empty when no update is pending.
-  const std::string& PendingUpdater() const { return updater_path_; }
-  const ResultList& Results() const { return list_; }
+  // The parts the window is composed of, for shutdown and the tests.
+  RunCommands& Commands() const { return *run_commands_; }
+  TargetEditor& Editor(Target target) const { return *targets_[static_cast<size_t>(target)]; }
   ResultGrid* Grid() const { return result_grid_; }
+  const ResultList& Results() const { return list_; }
+  // The Analyse button's command.
+  void StartAnalysis() { run_commands_->StartAnalysis(); }
+  bool RunActive() const;
   // The dialogs the window asks through (the real ones unless a test gives others).
   void SetDialogs(std::unique_ptr<WindowDialogs> dialogs) { dialogs_ = std::move(dialogs); }
 
@@ -104,7 +78,6 @@ class MainWindow : public QMainWindow {
   void SetFileCountText(const QString& text);
   void SetLineCounterText(const QString& text);
   void OpenDocument(const QString& path);
-  void SetWaitCursor(bool on);
 
  signals:
   // A run has handed the list back (tests wait for it).
@@ -114,25 +87,15 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void BuildMenus();
-  void BuildSourcesTab(QWidget* page);
-  void BuildPatternsTab(QWidget* page);
+  CorrectionSettings AnalysisSettings() const override;
+  void KeepLastLog(const std::string& name) override { stored_.last_log = name; }
+  void KeepExportFile(const std::string& path, int type) override;
+
+  QWidget* BuildOptions();
   QWidget* BuildList();
-  void DesktopCommand();
-  // The result list's pop-up commands and search.
-  void OpenLineFolder();
-  void OpenLineFile();
-  void ShowLineProperties();
-  void RemoveLine();
-  void SearchFromTop();
-  void SearchOn();
-  // Runs `work` on a worker thread with the list held from the grid; `done` follows on the GUI
-  // thread.
-  void StartRun(std::function<void(RunView&)> work, std::function<void()> done,
-                bool writes_list = true);
+  void BuildMenus();
+  void LowerFileCount(int64_t file_count);
   void OnRunFinished();
-  TargetEditor& Of(Target target) { return *targets_[static_cast<size_t>(target)]; }
-  const TargetEditor& Of(Target target) const { return *targets_[static_cast<size_t>(target)]; }
 
   StartupContext& context_;
   StoredSettings stored_;  // what the controls do not hold (export file, log, geometry, ...)
@@ -140,25 +103,20 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<WindowDialogs> dialogs_;
   std::unique_ptr<DesktopCommands> desktop_;
   RunController* runs_ = nullptr;  // the worker thread and the input lock
+  RunCommands* run_commands_ = nullptr;
+  ListCommands* list_commands_ = nullptr;
 
-  QTabWidget* options_panel_ = nullptr;
   FolderPanel* folder_panel_ = nullptr;
   std::array<TargetEditor*, 2> targets_{};
   QLabel* status_field_ = nullptr;  // the status bar's text; menu tips never cover it
   RunPanel* run_panel_ = nullptr;
   RunPanelState run_state_;  // what the run panel shows
-  QWidget* client_ = nullptr;
-  QWidget* list_border_ = nullptr;
   ResultGrid* result_grid_ = nullptr;
   QAction* log_action_ = nullptr;
   // Extras > Language: automatic, German, English ("auto", "de", "en"); applies at next start.
   std::array<QAction*, 3> language_actions_{};
-  QMenu* result_menu_ = nullptr;
   // The display the running run last had applied; each run starts from the default.
   RunDisplay applied_display_;
-  int base_height_ = 0;
-
-  std::string updater_path_;
 };
 
 // Where a saved window geometry (logical pixels) is shown: as saved when it lies inside one of

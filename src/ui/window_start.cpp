@@ -155,11 +155,11 @@ int RunDesktopProgram(int& argc, char** argv) {
   }
   ShutDown(context);
   RecordInstallFolder(context.folders);
-  if (window.PendingUpdater().empty()) {
+  if (window.Commands().PendingUpdater().empty()) {
     update::RemoveLeftoverUpdater(context.folders.temp);
   } else {
     instance.Release();  // the updater may start the program again
-    update::StartUpdater(window.PendingUpdater());
+    update::StartUpdater(window.Commands().PendingUpdater());
   }
   return 0;
 }

@@ -458,7 +458,7 @@ class WindowTest : public QObject {
       return log;
     };
     SetDialogHooks(*window_, hooks);
-    window_->UndoCommand();
+    window_->Commands().Undo();
     QVERIFY(WaitForRun());  // the trial run: its rows, nothing changed yet
     QTRY_VERIFY_WITH_TIMEOUT(
         QFileInfo(file).lastModified().toSecsSinceEpoch() == before && !window_->RunActive(),
@@ -492,7 +492,7 @@ class WindowTest : public QObject {
     QCOMPARE(opened, QStringList{QString::fromStdString(context_->folders.log + correction_log)});
     // A line selected before: the undo's counter starts again.
     window_->Grid()->SelectCell(3, 30);
-    window_->UndoCommand();
+    window_->Commands().Undo();
     QVERIFY(WaitForRun());
     QTRY_VERIFY_WITH_TIMEOUT(questions_.size() == 1 && !window_->RunActive(), 60000);
     QVERIFY(WaitForRun());
@@ -627,7 +627,7 @@ class WindowTest : public QObject {
     auto* update = Find<QAction>("UpdateAction");
     QVERIFY(!update->isEnabled());
     QCOMPARE(update->toolTip(), T("TXT00816"));
-    window_->UpdateCommand();  // off: nothing is asked, nothing is shown
+    window_->Commands().Update();  // off: nothing is asked, nothing is shown
     QVERIFY(messages_.isEmpty() && questions_.isEmpty());
   }
 
@@ -844,7 +844,8 @@ class WindowTest : public QObject {
     auto* field = Find<QLineEdit>("ModifiedPatternField");
     field->setText(QStringLiteral("IMG__x"));
     field->setCursorPosition(4);
-    window_->InsertSnippet(1, QStringLiteral("hh               Stunden (2 Stellen)"));
+    window_->Editor(Target::kModified)
+        .InsertSnippet(QStringLiteral("hh               Stunden (2 Stellen)"));
     QCOMPARE(field->text(), QStringLiteral("IMG_hh_x"));
     QCOMPARE(field->cursorPosition(), 6);
     // Through the menu: the date part "YYYYMMDD" at the caret of the Created field.
@@ -892,7 +893,7 @@ class WindowTest : public QObject {
     };
     SetDialogHooks(*window_, hooks);
     const int rows = window_->Grid()->LineCount();
-    window_->ExportCommand();
+    window_->Commands().Export();
     // An export only reads the list: the view keeps showing it.
     QCOMPARE(window_->Grid()->LineCount(), rows);
     QVERIFY(WaitForRun());
@@ -929,7 +930,7 @@ class WindowTest : public QObject {
       return std::optional<std::pair<QString, int>>({out.filePath(QStringLiteral("l.txt")), 1});
     };
     SetDialogHooks(*window_, hooks);
-    window_->ExportCommand();
+    window_->Commands().Export();
     QVERIFY(WaitForRun());
     QFile exported(out.filePath(QStringLiteral("l.txt")));
     QVERIFY(exported.open(QIODevice::ReadOnly));
@@ -1012,16 +1013,16 @@ class WindowTest : public QObject {
     hooks.text_input = [&](const QString&, const QString&) { return answer; };
     SetDialogHooks(*window_, hooks);
     answer = QStringLiteral("smb://server/share");
-    window_->PathCommand();
+    window_->Commands().EnterPath();
     QCOMPARE(messages_, QStringList{T("TXT00013") + QLatin1Char('|') + T("TXT00045")});
     answer = QStringLiteral("  ") + tree + QStringLiteral("missing/folder  ");
-    window_->PathCommand();
+    window_->Commands().EnterPath();
     QCOMPARE(window_->CurrentFolder(), before);
     answer = tree + QStringLiteral("file1.txt");  // a file means its folder
-    window_->PathCommand();
+    window_->Commands().EnterPath();
     QCOMPARE(QString::fromStdString(window_->CurrentFolder()), tree);
     answer = tree + QStringLiteral("sub");
-    window_->PathCommand();
+    window_->Commands().EnterPath();
     QCOMPARE(QString::fromStdString(window_->CurrentFolder()), tree + QStringLiteral("sub/"));
     QCOMPARE(messages_.size(), 1);
   }
