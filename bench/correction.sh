@@ -47,4 +47,4 @@ done
 echo "files:                $((folders * files_per_folder))"
 echo "kalvento-cli correct: $(seconds "$best_cli") s"
 echo "find | xargs touch:   $(seconds "$best_touch") s"
-echo "ratio:                $(awk -v a="$best_cli" -v b="$best_touch" 'BEGIN { printf "%.2f", a / b }') (goal <= 2)"
+echo "ratio:                $(awk -v a="$best_cli" -v b="$best_touch" 'BEGIN { printf "%.2f", a / b }') (goal <= 1.5)"
