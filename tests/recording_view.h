@@ -41,8 +41,6 @@ class RecordingView : public RunView {
   int correct_button = -1;  // -1 never set, else 0/1
   int selected_depth = -1;
   int64_t line_count = -1;
-  int64_t horizontal_extent = -1;
-  bool redraw = true;
   bool wait_cursor = false;
   std::vector<std::string> opened_documents;
 
@@ -62,8 +60,6 @@ class RecordingView : public RunView {
     if (display.correct_enabled) correct_button = *display.correct_enabled ? 1 : 0;
     if (display.raised_depth_limit > 0) selected_depth = display.raised_depth_limit;
     if (display.list_lines >= 0) line_count = display.list_lines;
-    if (display.list_extent >= 0) horizontal_extent = display.list_extent;
-    redraw = display.list_redraw;
     wait_cursor = display.wait_cursor;
   }
   bool StopRequested() override { return ++polls == escape_at_poll; }

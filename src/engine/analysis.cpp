@@ -121,7 +121,6 @@ class AnalysisRunner {
   std::vector<uint64_t> fixed_devices_;
   std::vector<std::string> fixed_types_;  // their types, each once
   int folder_tick_ = 0;
-  bool width_grew_ = false;
   bool stopped_in_scan_ = false;
 };
 
@@ -476,7 +475,7 @@ void AnalysisRunner::AnalyseFile(const std::string& folder, const FileItem& file
   sidecar_asked_ = false;
   DispatchReader(folder + file.name, file.name);
   for (TargetRun& run : targets_) ChooseAndFill(run, folder, file, cells);
-  if (list_.GrowWidths(cells)) width_grew_ = true;
+  list_.GrowWidths(cells);
   AddLine(JoinRow(cells), 1);
 }
 
@@ -500,7 +499,6 @@ bool AnalysisRunner::AnalyseOneFolder(size_t index) {
   std::stable_sort(files.begin(), files.end(), [](const FileItem& a, const FileItem& b) {
     return platform::NaturalLess(a.name, b.name);
   });
-  width_grew_ = false;
   AnnounceExifToolFiles(folder, files);
   folder_names_.clear();
   if (need_sidecars_) {
@@ -514,11 +512,6 @@ bool AnalysisRunner::AnalyseOneFolder(size_t index) {
     view_.ShowFilesDone(list_.file_count, 0, folder);
   }
   folder_names_.clear();
-  if (width_grew_) {
-    int64_t extent = 0;
-    for (int i = 1; i <= kColumnCount; ++i) extent += list_.widths[i] + 2;
-    display_.list_extent = extent;
-  }
   AddLine(std::string(kSpacerLine), 0);
   display_.file_count = ". . .  " + std::to_string(list_.file_count);
   view_.Show(display_);
@@ -561,7 +554,6 @@ bool AnalysisRunner::Run() {
   display_.line_counter = Text("GAD00221") + " 0 / 0";
   display_.new_list = true;
   list_.Clear();
-  display_.list_redraw = false;
   display_.list_lines = 0;
   view_.Show(display_);
 
@@ -593,7 +585,6 @@ bool AnalysisRunner::Run() {
   request_.created_note = CreatedNote();
   if (!request_.created_note.empty()) note += "  " + request_.created_note;
   if (!note.empty()) display_.status = note;
-  display_.list_redraw = true;
   display_.list_lines = static_cast<int64_t>(list_.lines.size()) + (stopped ? 2 : 0);
   display_.wait_cursor = false;
   view_.Show(display_);

@@ -32,11 +32,8 @@ struct RunDisplay {
   bool wait_cursor = false;
   // The run builds the list anew: whatever was selected in the old one is gone.
   bool new_list = false;
-  // The result list while the run writes it: drawn or not, its line count (-1: not said) and the
-  // sum over the columns of (width + 2) characters (-1: not said).
-  bool list_redraw = true;
+  // The result list's line count while the run writes it (-1: not said).
   int64_t list_lines = -1;
-  int64_t list_extent = -1;
 
   bool operator==(const RunDisplay&) const = default;
 };
